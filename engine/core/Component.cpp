@@ -1,0 +1,70 @@
+// engine/core/Component.cpp — component helpers that forward to the world.
+#include "engine/core/Component.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/HandleTable.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+
+namespace engine {
+
+namespace {
+std::unordered_map<std::type_index, std::string>& typeNames() {
+    static std::unordered_map<std::type_index, std::string> names;
+    return names;
+}
+} // namespace
+
+void registerComponentTypeName(const std::type_info& type, std::string name) { typeNames()[type] = std::move(name); }
+
+std::string componentTypeName(const std::type_info& type) {
+    auto it = typeNames().find(type);
+    if (it != typeNames().end()) return it->second;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+Component::Component() { handle_ = HandleTable::allocate(this, true); }
+
+Component::~Component() {
+    if (world_) world_->forget(this);
+    HandleTable::release(handle_);
+}
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return *world_; }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (world_) world_->setComponentEnabled(this, on);
+}
+
+void Component::start(Sequence sequence, std::string_view name) { world_->startSequence(this, std::move(sequence), name); }
+void Component::stopAllSequences() { world_->stopSequences(this); }
+WaitAwaiter Component::wait(double seconds) const { return WaitAwaiter{world_, seconds}; }
+
+void Component::schedule(std::function<void()> call, double delay, std::string_view name) {
+    world_->scheduleCall(this, std::move(call), delay, 0.0, false, name);
+}
+
+void Component::scheduleRepeating(std::function<void()> call, double firstDelay, double interval,
+                                  std::string_view name) {
+    world_->scheduleCall(this, std::move(call), firstDelay, interval, true, name);
+}
+
+void Component::cancel(std::string_view name) { world_->cancelCalls(this, name); }
+bool Component::isScheduled(std::string_view name) const { return world_->hasCall(this, name); }
+
+void WaitAwaiter::await_suspend(Sequence::Handle h) { world->enqueueWait(h.promise().record, seconds); }
+
+} // namespace engine

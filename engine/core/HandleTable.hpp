@@ -1,0 +1,37 @@
+// engine/core/HandleTable.hpp — the process-wide slot table behind every weak handle.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Component;
+
+// A handle is (index, generation). A slot's generation rises when its target is destroyed, so a
+// handle that outlives its target reads empty. Index 0 is never used: a default handle is empty.
+// The table lives for the process and is never cleared, so a handle kept past a world's end is
+// still safe to test. Main thread only.
+class HandleTable {
+public:
+    struct Slot {
+        void* target = nullptr;
+        uint32_t generation = 1;
+        bool isComponent = false;
+    };
+
+    static uint32_t allocate(void* target, bool isComponent);
+    static void release(uint32_t index);
+    static void* resolve(uint32_t index, uint32_t generation) {
+        auto& s = slots();
+        if (index == 0 || index >= s.size()) return nullptr;
+        const Slot& slot = s[index];
+        return slot.generation == generation ? slot.target : nullptr;
+    }
+    static uint32_t generation(uint32_t index) { return slots()[index].generation; }
+
+private:
+    static std::vector<Slot>& slots();
+};
+
+} // namespace engine

@@ -1,0 +1,716 @@
+// engine/core/World.cpp — the frame, the lifecycle walks, the timer queue, sequences and scheduled calls.
+#include "engine/core/World.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <queue>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeTolerance = 1e-6; // thirty steps of 1/60 s make 0.5 s
+} // namespace
+
+// A running sequence. The coroutine frame is owned here; the component keeps the record id.
+struct World::SequenceRecord {
+    Sequence::Handle handle;
+    Component* owner = nullptr; // valid while the record lives: stopping happens before a component dies
+    std::string name;
+    uint32_t generation = 1;
+    bool alive = false;
+    bool running = false;       // inside resume(): destroying the frame now would be undefined
+    bool stopRequested = false; // stop asked while running; the frame is destroyed after resume returns
+};
+
+struct World::CallRecord {
+    std::function<void()> call;
+    Component* owner = nullptr;
+    std::string name;
+    double interval = 0;
+    uint32_t generation = 1;
+    bool repeating = false;
+    bool alive = false;
+};
+
+// One due item: a sequence to resume, a call to make, or an object to destroy.
+struct World::TimerEntry {
+    enum Kind : uint8_t { Resume, Call, DestroyObject };
+    double due = 0;
+    uint64_t ticket = 0;    // ties in the order in which they were started
+    int64_t beganFrame = 0; // never due in the frame in which it began
+    uint32_t id = 0;
+    uint32_t generation = 0;
+    Kind kind = Resume;
+};
+
+struct World::Timers {
+    struct Later {
+        bool operator()(const TimerEntry& a, const TimerEntry& b) const {
+            if (a.due != b.due) return a.due > b.due;
+            return a.ticket > b.ticket;
+        }
+    };
+    std::priority_queue<TimerEntry, std::vector<TimerEntry>, Later> queue;
+    std::vector<SequenceRecord> sequences{1}; // index 0 unused
+    std::vector<uint32_t> freeSequences;
+    std::vector<CallRecord> calls{1};
+    std::vector<uint32_t> freeCalls;
+    uint64_t nextTicket = 0;
+};
+
+World::World(uint64_t seed) : timers_(std::make_unique<Timers>()), random_(seed) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    dropAll();
+    if (g_current == this) g_current = previous_;
+}
+
+World* World::current() { return g_current; }
+
+// ---------------------------------------------------------------- objects
+
+Object* World::createObject(std::string name, Object* parent) {
+    std::unique_ptr<Object> o(new Object(*this, std::move(name)));
+    Object* raw = o.get();
+    raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    if (parent)
+        parent->children_.push_back(std::move(o));
+    else
+        roots_.push_back(std::move(o));
+    return raw;
+}
+
+void World::destroy(Object* object) {
+    if (!object || object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroyObjects_.push_back(object->ref());
+}
+
+void World::destroy(Object* object, double seconds) {
+    if (!object) return;
+    if (seconds <= 0) return destroy(object);
+    TimerEntry e;
+    e.due = time_ + seconds;
+    e.ticket = ++timers_->nextTicket;
+    e.beganFrame = frameCount_;
+    e.id = object->handleIndex();
+    e.generation = object->ref().generation();
+    e.kind = TimerEntry::DestroyObject;
+    timers_->queue.push(e);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    destroyComponents_.push_back(Ref<Component>(component));
+}
+
+void World::keepAlive(Object* object) {
+    if (object) object->root()->keepAlive_ = true;
+}
+
+void World::visit(const std::function<bool(Object&)>& visitor) const {
+    std::function<bool(Object&)> walk = [&](Object& o) {
+        if (!visitor(o)) return false;
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            if (!walk(*o.children_[i])) return false;
+        return true;
+    };
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (!walk(*roots_[i])) return;
+}
+
+Object* World::findPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : roots_)
+        if (r->name() == first) {
+            if (slash == std::string_view::npos) return r.get();
+            if (Object* o = r->findPath(path.substr(slash + 1)); o) return o;
+        }
+    return nullptr;
+}
+
+Object* World::findByName(std::string_view name) const {
+    Object* found = nullptr;
+    visit([&](Object& o) {
+        if (o.name() != name) return true;
+        found = &o;
+        return false;
+    });
+    return found;
+}
+
+void World::reparent(Object* child, Object* parent, bool keepWorldPose) {
+    if (child->parent_ == parent) return;
+    for (Object* p = parent; p; p = p->parent_)
+        assert(p != child && "setParent: an object cannot become a child of its own descendant");
+    Vec3 pos = child->transform_.position();
+    Quat rot = child->transform_.rotation();
+    Vec3 scl = child->transform_.lossyScale();
+    bool wasActive = child->activeInHierarchy_;
+    std::unique_ptr<Object> owned = detach(child);
+    child->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(owned));
+    else
+        roots_.push_back(std::move(owned));
+    if (keepWorldPose) {
+        child->transform_.setPosition(pos);
+        child->transform_.setRotation(rot);
+        Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3::one();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        child->transform_.setLocalScale({div(scl.x, ps.x), div(scl.y, ps.y), div(scl.z, ps.z)});
+    }
+    bool nowActive = child->activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+    if (nowActive != wasActive) {
+        if (nowActive)
+            activateSubtree(child);
+        else
+            deactivateSubtree(child);
+    }
+}
+
+std::unique_ptr<Object> World::detach(Object* object) {
+    auto& list = object->parent_ ? object->parent_->children_ : roots_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == object) {
+            std::unique_ptr<Object> owned = std::move(*it);
+            list.erase(it);
+            return owned;
+        }
+    assert(false && "detach: object not found under its parent");
+    return nullptr;
+}
+
+void World::collect(Object* top, std::vector<Ref<Object>>& out, bool onlyActive) const {
+    if (onlyActive && !top->activeInHierarchy_) return;
+    out.push_back(top->ref());
+    for (auto& c : top->children_) collect(c.get(), out, onlyActive);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+bool World::invoke(Component* component, std::string_view callback, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        ++faults_;
+        Log::error(component->typeName() + "." + std::string(callback) + ": " + e.what());
+    } catch (...) {
+        ++faults_;
+        Log::error(component->typeName() + "." + std::string(callback) + ": unknown fault");
+    }
+    return false;
+}
+
+void World::attached(Component* c) {
+    if (!building() && c->object_->activeInHierarchy_) {
+        c->created_ = true;
+        invoke(c, "created", [c] { c->onCreated(); });
+        if (c->enabled_ && !c->live_ && c->object_->activeInHierarchy_ && !c->destroyed_) makeLive(c);
+    }
+}
+
+void World::activateSubtree(Object* top) {
+    // Flags first, for the whole subtree, so that callbacks see a consistent hierarchy.
+    std::function<void(Object*)> mark = [&](Object* o) {
+        bool now = o->activeSelf_ && (o->parent_ ? o->parent_->activeInHierarchy_ : true);
+        if (!now) return;
+        o->activeInHierarchy_ = true;
+        for (auto& ch : o->children_) mark(ch.get());
+    };
+    mark(top);
+    if (building()) return; // endBuild runs the callbacks
+    std::vector<Ref<Object>> objects;
+    collect(top, objects, true);
+    for (auto& ref : objects) {
+        Object* o = ref.get();
+        if (!o || !o->activeInHierarchy_) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& cref : comps) {
+            Component* c = cref.get();
+            if (!c || c->destroyed_) continue;
+            if (!o->activeInHierarchy_) break; // a callback deactivated it again
+            if (!c->created_) {
+                c->created_ = true;
+                invoke(c, "created", [c] { c->onCreated(); });
+            }
+            if (c->enabled_ && !c->live_ && o->activeInHierarchy_) makeLive(c);
+        }
+    }
+}
+
+void World::deactivateSubtree(Object* top) {
+    std::vector<Ref<Object>> objects;
+    std::function<void(Object*)> mark = [&](Object* o) {
+        if (!o->activeInHierarchy_) return;
+        o->activeInHierarchy_ = false;
+        objects.push_back(o->ref());
+        for (auto& ch : o->children_) mark(ch.get());
+    };
+    mark(top);
+    for (auto& ref : objects) {
+        Object* o = ref.get();
+        if (!o) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& cref : comps)
+            if (Component* c = cref.get(); c && c->live_) makeNotLive(c);
+        for (auto& cref : comps)
+            if (Component* c = cref.get()) stopSequences(c);
+    }
+}
+
+void World::setComponentEnabled(Component* c, bool on) {
+    if (on) {
+        if (c->created_ && !c->live_ && !c->destroyed_ && c->object_->activeInHierarchy_ && !building()) makeLive(c);
+    } else if (c->live_) {
+        makeNotLive(c);
+    }
+}
+
+void World::makeLive(Component* c) {
+    c->live_ = true;
+    if (c->wants_[Component::kUpdate]) updates_.add(c);
+    if (c->wants_[Component::kLate]) lates_.add(c);
+    if (c->wants_[Component::kGui]) guis_.add(c);
+    if (!c->started_ && !c->pendingStart_) {
+        c->pendingStart_ = true;
+        pendingFirstFrame_.emplace_back(c);
+    }
+    invoke(c, "enabled", [c] { c->onEnabled(); });
+}
+
+void World::makeNotLive(Component* c) {
+    c->live_ = false;
+    updates_.remove(c);
+    lates_.remove(c);
+    guis_.remove(c);
+    invoke(c, "disabled", [c] { c->onDisabled(); });
+}
+
+void World::beginBuild() { ++building_; }
+
+void World::endBuild(const std::vector<Object*>& builtRoots) {
+    assert(building_ > 0 && "endBuild without beginBuild");
+    --building_;
+    if (building()) return;
+    std::vector<Ref<Object>> refs;
+    for (Object* r : builtRoots) refs.push_back(r->ref());
+    for (auto& r : refs) {
+        Object* o = r.get();
+        if (!o || !o->activeInHierarchy_) continue;
+        // activateSubtree marks nothing new here (flags were set while building) and runs the callbacks.
+        activateSubtree(o);
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void World::unloadScene() {
+    std::vector<Ref<Object>> doomed;
+    for (auto& r : roots_)
+        if (!r->keepAlive_) doomed.push_back(r->ref());
+    for (auto& ref : doomed)
+        if (Object* o = ref.get()) destroyNow(o);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::frame() { frame(fixedStep_); }
+
+void World::frame(double realDelta) {
+    World* saved = g_current;
+    g_current = this;
+    ++frameCount_;
+
+    // 1. A scene load requested during the previous frame.
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        if (!sceneLoader_)
+            Log::error("scene: no scene loader to load \"" + name + "\"");
+        else
+            sceneLoader_(*this, name);
+    }
+    // 2. Time.
+    unscaledDelta_ = realDelta;
+    unscaledTime_ += realDelta;
+    deltaTime_ = realDelta * timeScale_;
+    time_ += deltaTime_;
+    runHooks(FramePhase::Start);
+    // 3. First-frame calls.
+    runFirstFrameCalls();
+    // 4, 5. Physics, input.
+    runHooks(FramePhase::Physics);
+    runHooks(FramePhase::Input);
+    // 6. Every frame.
+    runUpdates(updates_, Component::kUpdate, "update");
+    // 7. Due sequence steps and scheduled calls.
+    runDueTimers();
+    // 8. Late frame, GUI.
+    runUpdates(lates_, Component::kLate, "lateUpdate");
+    runUpdates(guis_, Component::kGui, "gui");
+    // 9. Render, audio.
+    runHooks(FramePhase::Render);
+    runHooks(FramePhase::Audio);
+    // 10. Destruction.
+    runDestroyQueue();
+    runHooks(FramePhase::End);
+    g_current = saved ? saved : this;
+}
+
+void World::runFirstFrameCalls() {
+    if (pendingFirstFrame_.empty()) return;
+    // Only those pending at the start of this step; those that become live during it wait a frame.
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingFirstFrame_);
+    std::vector<Component*> ready;
+    for (auto& ref : batch) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->pendingStart_ = false;
+        if (c->live_ && !c->started_) ready.push_back(c);
+    }
+    std::sort(ready.begin(), ready.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+    std::vector<Ref<Component>> refs(ready.begin(), ready.end());
+    for (auto& ref : refs) {
+        Component* c = ref.get();
+        // An earlier first-frame call may have disabled it; it then waits for its next enable.
+        if (!c || !c->live_ || c->started_) continue;
+        c->started_ = true;
+        invoke(c, "firstFrame", [c] { c->onFirstFrame(); });
+    }
+}
+
+void World::runUpdates(CallbackList& list, int kind, const char* callback) {
+    list.prepare();
+    size_t n = list.size(); // components added during the pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list.at(i);
+        if (!c || !c->started_) continue;
+        switch (kind) {
+        case Component::kUpdate: invoke(c, callback, [c] { c->onUpdate(); }); break;
+        case Component::kLate: invoke(c, callback, [c] { c->onLateUpdate(); }); break;
+        default: invoke(c, callback, [c] { c->onGui(); }); break;
+        }
+        if (!c->wants_[kind]) list.remove(c); // it kept the base version: no per-frame work
+    }
+}
+
+void World::runHooks(FramePhase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].second.first == phase) {
+            auto hook = hooks_[i].second.second; // a hook may add or remove hooks
+            hook();
+        }
+}
+
+int World::addHook(FramePhase phase, std::function<void()> hook) {
+    int id = ++nextHook_;
+    hooks_.push_back({id, {phase, std::move(hook)}});
+    return id;
+}
+
+void World::removeHook(int id) {
+    std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+// ---------------------------------------------------------------- sequences and calls
+
+void World::startSequence(Component* owner, Sequence sequence, std::string_view name) {
+    if (!owner->object_->activeInHierarchy_) {
+        Log::error(owner->typeName() + ".start: cannot start \"" + std::string(name) +
+                   "\": its object is not active");
+        return;
+    }
+    Sequence::Handle h = sequence.release();
+    if (!h) return;
+    Timers& t = *timers_;
+    uint32_t id;
+    if (!t.freeSequences.empty()) {
+        id = t.freeSequences.back();
+        t.freeSequences.pop_back();
+    } else {
+        id = static_cast<uint32_t>(t.sequences.size());
+        t.sequences.emplace_back();
+    }
+    SequenceRecord& r = t.sequences[id];
+    r.handle = h;
+    r.owner = owner;
+    r.name = name;
+    r.alive = true;
+    r.running = false;
+    r.stopRequested = false;
+    h.promise().record = id;
+    owner->sequences_.push_back(id);
+    resumeSequence(id);
+}
+
+void World::enqueueWait(uint32_t record, double seconds) {
+    SequenceRecord& r = timers_->sequences[record];
+    if (r.stopRequested) return; // stopped while running: it is destroyed when it suspends
+    TimerEntry e;
+    e.due = time_ + std::max(0.0, seconds);
+    e.ticket = ++timers_->nextTicket;
+    e.beganFrame = frameCount_;
+    e.id = record;
+    e.generation = r.generation;
+    e.kind = TimerEntry::Resume;
+    timers_->queue.push(e);
+}
+
+void World::resumeSequence(uint32_t id) {
+    Sequence::Handle h = timers_->sequences[id].handle;
+    timers_->sequences[id].running = true;
+    h.resume(); // careful: this may start or stop other sequences and grow the record vector
+    SequenceRecord& r = timers_->sequences[id];
+    r.running = false;
+    if (h.done() || r.stopRequested) {
+        if (h.promise().fault) {
+            Component* owner = r.owner;
+            std::string name = r.name;
+            std::exception_ptr fault = h.promise().fault;
+            invoke(owner, name, [fault] { std::rethrow_exception(fault); });
+        }
+        freeSequence(id);
+    }
+}
+
+void World::freeSequence(uint32_t id) {
+    SequenceRecord& r = timers_->sequences[id];
+    if (!r.alive) return;
+    if (r.running) {
+        r.stopRequested = true;
+        return;
+    }
+    Sequence::Handle h = r.handle;
+    Component* owner = r.owner;
+    r.alive = false;
+    r.handle = {};
+    r.owner = nullptr;
+    ++r.generation; // any queued resume of it is stale now
+    timers_->freeSequences.push_back(id);
+    std::erase(owner->sequences_, id);
+    if (h) h.destroy();
+}
+
+void World::stopSequences(Component* owner) {
+    std::vector<uint32_t> ids = owner->sequences_;
+    for (uint32_t id : ids) freeSequence(id);
+}
+
+void World::scheduleCall(Component* owner, std::function<void()> call, double delay, double interval,
+                         bool repeating, std::string_view name) {
+    Timers& t = *timers_;
+    uint32_t id;
+    if (!t.freeCalls.empty()) {
+        id = t.freeCalls.back();
+        t.freeCalls.pop_back();
+    } else {
+        id = static_cast<uint32_t>(t.calls.size());
+        t.calls.emplace_back();
+    }
+    CallRecord& r = t.calls[id];
+    r.call = std::move(call);
+    r.owner = owner;
+    r.name = name;
+    r.interval = std::max(0.0, interval);
+    r.repeating = repeating;
+    r.alive = true;
+    owner->scheduled_.push_back(id);
+    TimerEntry e;
+    e.due = time_ + std::max(0.0, delay);
+    e.ticket = ++t.nextTicket;
+    e.beganFrame = frameCount_;
+    e.id = id;
+    e.generation = r.generation;
+    e.kind = TimerEntry::Call;
+    t.queue.push(e);
+}
+
+
+void World::releaseCall(uint32_t id) {
+    CallRecord& r = timers_->calls[id];
+    r.alive = false;
+    r.call = nullptr;
+    ++r.generation;
+    std::erase(r.owner->scheduled_, id);
+    r.owner = nullptr;
+    timers_->freeCalls.push_back(id);
+}
+
+void World::cancelCalls(Component* owner, std::string_view name) {
+    std::vector<uint32_t> ids = owner->scheduled_;
+    for (uint32_t id : ids) {
+        CallRecord& r = timers_->calls[id];
+        if (r.alive && r.name == name) releaseCall(id);
+    }
+}
+
+bool World::hasCall(const Component* owner, std::string_view name) const {
+    for (uint32_t id : owner->scheduled_)
+        if (timers_->calls[id].alive && timers_->calls[id].name == name) return true;
+    return false;
+}
+
+void World::fireCall(uint32_t id) {
+    CallRecord& r = timers_->calls[id];
+    Component* owner = r.owner;
+    std::string name = r.name;
+    std::function<void()> call = r.call;
+    if (!r.repeating) releaseCall(id); // cancelling inside the call is harmless
+    invoke(owner, name, call);
+}
+
+void World::runDueTimers() {
+    Timers& t = *timers_;
+    std::vector<TimerEntry> later; // began this frame: due at the earliest in the next one
+    while (!t.queue.empty() && t.queue.top().due <= time_ + kTimeTolerance) {
+        TimerEntry e = t.queue.top();
+        t.queue.pop();
+        if (e.beganFrame >= frameCount_) {
+            later.push_back(e);
+            continue;
+        }
+        switch (e.kind) {
+        case TimerEntry::Resume:
+            if (e.id < t.sequences.size() && t.sequences[e.id].alive && t.sequences[e.id].generation == e.generation)
+                resumeSequence(e.id);
+            break;
+        case TimerEntry::Call: {
+            if (e.id >= t.calls.size()) break;
+            CallRecord& r = t.calls[e.id];
+            if (!r.alive || r.generation != e.generation) break;
+            bool repeating = r.repeating;
+            double interval = r.interval;
+            fireCall(e.id);
+            CallRecord& after = t.calls[e.id];
+            if (repeating && after.alive && after.generation == e.generation) {
+                TimerEntry next = e;
+                next.due = e.due + interval; // from the due time, not from now: no drift
+                next.beganFrame = frameCount_; // at most one call per frame
+                next.ticket = ++t.nextTicket;
+                later.push_back(next);
+            }
+            break;
+        }
+        case TimerEntry::DestroyObject:
+            if (auto* o = static_cast<Object*>(HandleTable::resolve(e.id, e.generation))) destroy(o);
+            break;
+        }
+    }
+    for (auto& e : later) t.queue.push(e);
+}
+
+void World::forget(Component* c) {
+    // The component's memory is going away (destruction or a drop): nothing may point at it after.
+    updates_.remove(c);
+    lates_.remove(c);
+    guis_.remove(c);
+    c->live_ = false;
+    std::vector<uint32_t> seqs = c->sequences_;
+    for (uint32_t id : seqs) {
+        timers_->sequences[id].running = false; // a drop never happens inside a resume
+        freeSequence(id);
+    }
+    std::vector<uint32_t> calls = c->scheduled_;
+    for (uint32_t id : calls) releaseCall(id);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::runDestroyQueue() {
+    // Destroyed callbacks may destroy more; drain until nothing is left.
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponents_);
+        for (auto& ref : comps)
+            if (Component* c = ref.get()) destroyComponentNow(c);
+        std::vector<Ref<Object>> objs;
+        objs.swap(destroyObjects_);
+        for (auto& ref : objs)
+            if (Object* o = ref.get()) destroyNow(o);
+    }
+}
+
+void World::destroyComponentNow(Component* c) {
+    if (c->live_) makeNotLive(c);
+    if (c->created_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        invoke(c, "destroyed", [c] { c->onDestroyed(); });
+    }
+    c->destroyed_ = true;
+    Object* o = c->object_;
+    for (auto it = o->components_.begin(); it != o->components_.end(); ++it)
+        if (it->get() == c) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            o->components_.erase(it);
+            break; // `owned` dies here: its destructor calls forget()
+        }
+}
+
+void World::destroyNow(Object* object) {
+    std::vector<Ref<Object>> objects;
+    collect(object, objects, false);
+    for (auto& ref : objects) {
+        Object* o = ref.get();
+        if (!o) continue;
+        o->destroyPending_ = true;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& cref : comps)
+            if (Component* c = cref.get(); c && c->live_) makeNotLive(c);
+    }
+    for (auto& ref : objects) {
+        Object* o = ref.get();
+        if (!o) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& cref : comps) {
+            Component* c = cref.get();
+            if (!c || c->destroyed_) continue;
+            c->destroyed_ = true;
+            if (c->created_) invoke(c, "destroyed", [c] { c->onDestroyed(); });
+        }
+    }
+    if (Ref<Object> alive = object->ref(); alive.get()) {
+        std::unique_ptr<Object> owned = detach(object);
+        owned.reset();
+    }
+}
+
+void World::destroyAll() {
+    std::vector<Ref<Object>> all;
+    for (auto& r : roots_) all.push_back(r->ref());
+    for (auto& ref : all)
+        if (Object* o = ref.get()) destroyNow(o);
+    runDestroyQueue();
+}
+
+void World::dropAll() {
+    // A kill: no callbacks. Clearing the roots runs destructors, which release handles and records.
+    roots_.clear();
+    pendingFirstFrame_.clear();
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    updates_.clear();
+    lates_.clear();
+    guis_.clear();
+    timers_ = std::make_unique<Timers>();
+}
+
+} // namespace engine

@@ -1,0 +1,189 @@
+// engine/core/World.hpp — the runtime: owns the objects, runs the frame, keeps game time, sequences and calls.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/CallbackList.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Sequence.hpp"
+
+namespace engine {
+
+// Where modules above the core plug their per-frame work into the frame.
+enum class FramePhase {
+    Start,   // after time advanced (step 2): results of platform workers are applied here
+    Physics, // step 4
+    Input,   // step 5: touches, keys, UI presses, ad notifications
+    Render,  // step 9
+    Audio,   // step 9, after rendering
+    End,     // after the destruction queue (step 10)
+};
+
+// One frame, in order: (1) a requested scene load; (2) time advances; (3) pending first-frame calls;
+// (4) physics; (5) input; (6) every-frame calls; (7) due sequence steps and scheduled calls; (8) late
+// frame, then GUI; (9) render and audio; (10) the destruction queue.
+// Objects and components are freed only in steps 1 and 10 (and by dropAll/destroyAll between frames).
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World(); // drops every object without callbacks
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world whose frame runs (the most recently constructed one outside a frame).
+    static World* current();
+
+    // --- objects
+    Object* createObject(std::string name, Object* parent = nullptr);
+    void destroy(Object* object);                 // at the end of this frame
+    void destroy(Object* object, double seconds); // after that much game time
+    void destroy(Component* component);           // at the end of this frame
+    // Marks the object's root (and so its subtree) to survive scene loads.
+    void keepAlive(Object* object);
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+    // "/Root/Child" or "Root/Child": a path of names from a root, including inactive objects.
+    Object* findPath(std::string_view path) const;
+    // The first object with that name, in scene order (active or not).
+    Object* findByName(std::string_view name) const;
+
+    // The first live component of type T among loaded objects, in scene order.
+    template <class T>
+    T* findFirst() const {
+        T* found = nullptr;
+        visit([&](Object& o) {
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && t->isLive()) {
+                    found = t;
+                    return false;
+                }
+            return true;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findAll(bool includeNotLive = false) const {
+        std::vector<T*> out;
+        visit([&](Object& o) {
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && (includeNotLive || t->isLive())) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // Depth first over every object in scene order; the visitor returns false to stop.
+    void visit(const std::function<bool(Object&)>& visitor) const;
+
+    // --- building: while building, new objects and components get no callbacks; endBuild then runs
+    // created and enabled for the active ones, in file order (depth first, components as listed).
+    void beginBuild();
+    void endBuild(const std::vector<Object*>& builtRoots);
+    bool building() const { return building_ > 0; }
+
+    // --- scenes
+    void loadScene(std::string name); // carried out at the start of the next frame; the last request wins
+    bool hasPendingSceneLoad() const { return !pendingScene_.empty(); }
+    const std::string& sceneName() const { return sceneName_; }
+    void setSceneName(std::string name) { sceneName_ = std::move(name); }
+    // The loader validates the name and builds the scene; it returns false, having changed nothing,
+    // when the scene cannot be loaded.
+    void setSceneLoader(std::function<bool(World&, const std::string&)> loader) { sceneLoader_ = std::move(loader); }
+    // Destroys (with callbacks) every root object not kept alive. For scene loaders.
+    void unloadScene();
+
+    // --- frames and time
+    void frame();                    // one frame of the fixed step
+    void frame(double realDelta);    // one frame of that real time
+    void setFixedStep(double seconds) { fixedStep_ = seconds; }
+    double fixedStep() const { return fixedStep_; }
+    int64_t frameCount() const { return frameCount_; }
+    double time() const { return time_; }
+    double deltaTime() const { return deltaTime_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double unscaledDeltaTime() const { return unscaledDelta_; }
+    double timeScale() const { return timeScale_; }
+    void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    Random& random() { return random_; }
+
+    int addHook(FramePhase phase, std::function<void()> hook);
+    void removeHook(int id);
+
+    // --- ending
+    void destroyAll(); // every object with its disabled and destroyed callbacks (a clean end)
+    void dropAll();    // every object without callbacks (a kill)
+
+    // Runs one engine callback of a component, turning a fault into one error line
+    // "engine: error: TYPE.CALLBACK: what". Returns false when it faulted.
+    bool invoke(Component* component, std::string_view callback, const std::function<void()>& body);
+    int faultCount() const { return faults_; }
+
+    // --- for Object, Component and the awaiters
+    void attached(Component* c);
+    void activateSubtree(Object* top);
+    void deactivateSubtree(Object* top);
+    void setComponentEnabled(Component* c, bool on);
+    void startSequence(Component* owner, Sequence sequence, std::string_view name);
+    void stopSequences(Component* owner);
+    void enqueueWait(uint32_t record, double seconds);
+    void scheduleCall(Component* owner, std::function<void()> call, double delay, double interval, bool repeating,
+                      std::string_view name);
+    void cancelCalls(Component* owner, std::string_view name);
+    bool hasCall(const Component* owner, std::string_view name) const;
+    void forget(Component* c); // a component's memory is going away
+    void reparent(Object* child, Object* parent, bool keepWorldPose);
+    uint64_t nextOrder() { return ++order_; }
+
+private:
+    struct SequenceRecord;
+    struct CallRecord;
+    struct TimerEntry;
+    struct Timers;
+
+    void runFirstFrameCalls();
+    void runUpdates(CallbackList& list, int kind, const char* callback);
+    void runDueTimers();
+    void runDestroyQueue();
+    void runHooks(FramePhase phase);
+    void makeLive(Component* c);
+    void makeNotLive(Component* c);
+    void resumeSequence(uint32_t record);
+    void freeSequence(uint32_t record);
+    void fireCall(uint32_t record);
+    void releaseCall(uint32_t record);
+    void destroyNow(Object* object);
+    void destroyComponentNow(Component* component);
+    std::unique_ptr<Object> detach(Object* object);
+    void collect(Object* top, std::vector<Ref<Object>>& out, bool onlyActive) const;
+
+    std::vector<std::unique_ptr<Object>> roots_;
+    CallbackList updates_{0};
+    CallbackList lates_{1};
+    CallbackList guis_{2};
+    std::vector<Ref<Component>> pendingFirstFrame_;
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::unique_ptr<Timers> timers_;
+    std::vector<std::pair<int, std::pair<FramePhase, std::function<void()>>>> hooks_;
+    std::function<bool(World&, const std::string&)> sceneLoader_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    Random random_;
+    World* previous_ = nullptr;
+    int building_ = 0;
+    int nextHook_ = 0;
+    int faults_ = 0;
+    uint64_t order_ = 0;
+    int64_t frameCount_ = 0;
+    double fixedStep_ = 1.0 / 60.0;
+    double time_ = 0;
+    double deltaTime_ = 0;
+    double unscaledTime_ = 0;
+    double unscaledDelta_ = 0;
+    double timeScale_ = 1;
+};
+
+} // namespace engine
