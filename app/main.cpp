@@ -33,9 +33,12 @@ int main(int argc, char** argv) {
     long frames = 600;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        if (a == "--headless") headless = true;
-        else if (a == "--frames" && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
-        else if (a == "--help") return usage(0);
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--frames" && i + 1 < argc)
+            frames = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--help")
+            return usage(0);
         else {
             std::fprintf(stderr, "village: unknown option %s\n", argv[i]);
             return usage(2);

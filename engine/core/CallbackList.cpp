@@ -25,8 +25,10 @@ void CallbackList::remove(Component* c) {
 void CallbackList::prepare() {
     if (blanks_ == 0 && !unsorted_) return;
     if (blanks_ > 0) std::erase_if(entries_, [](const Entry& e) { return e.component == nullptr; });
-    if (unsorted_) std::sort(entries_.begin(), entries_.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (size_t i = 0; i < entries_.size(); ++i) entries_[i].component->listIndex_[kind_] = static_cast<int>(i);
+    if (unsorted_)
+        std::sort(entries_.begin(), entries_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    for (size_t i = 0; i < entries_.size(); ++i)
+        entries_[i].component->listIndex_[kind_] = static_cast<int>(i);
     blanks_ = 0;
     unsorted_ = false;
 }

@@ -20,7 +20,9 @@ std::unordered_map<std::type_index, std::string>& typeNames() {
 }
 } // namespace
 
-void registerComponentTypeName(const std::type_info& type, std::string name) { typeNames()[type] = std::move(name); }
+void registerComponentTypeName(const std::type_info& type, std::string name) {
+    typeNames()[type] = std::move(name);
+}
 
 std::string componentTypeName(const std::type_info& type) {
     auto it = typeNames().find(type);
@@ -33,15 +35,21 @@ std::string componentTypeName(const std::type_info& type) {
     return name;
 }
 
-Component::Component() { handle_ = HandleTable::allocate(this, true); }
+Component::Component() {
+    handle_ = HandleTable::allocate(this, true);
+}
 
 Component::~Component() {
     if (world_) world_->forget(this);
     HandleTable::release(handle_);
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return *world_; }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return *world_;
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -49,9 +57,15 @@ void Component::setEnabled(bool on) {
     if (world_) world_->setComponentEnabled(this, on);
 }
 
-void Component::start(Sequence sequence, std::string_view name) { world_->startSequence(this, std::move(sequence), name); }
-void Component::stopAllSequences() { world_->stopSequences(this); }
-WaitAwaiter Component::wait(double seconds) const { return WaitAwaiter{world_, seconds}; }
+void Component::start(Sequence sequence, std::string_view name) {
+    world_->startSequence(this, std::move(sequence), name);
+}
+void Component::stopAllSequences() {
+    world_->stopSequences(this);
+}
+WaitAwaiter Component::wait(double seconds) const {
+    return WaitAwaiter{world_, seconds};
+}
 
 void Component::schedule(std::function<void()> call, double delay, std::string_view name) {
     world_->scheduleCall(this, std::move(call), delay, 0.0, false, name);
@@ -62,9 +76,15 @@ void Component::scheduleRepeating(std::function<void()> call, double firstDelay,
     world_->scheduleCall(this, std::move(call), firstDelay, interval, true, name);
 }
 
-void Component::cancel(std::string_view name) { world_->cancelCalls(this, name); }
-bool Component::isScheduled(std::string_view name) const { return world_->hasCall(this, name); }
+void Component::cancel(std::string_view name) {
+    world_->cancelCalls(this, name);
+}
+bool Component::isScheduled(std::string_view name) const {
+    return world_->hasCall(this, name);
+}
 
-void WaitAwaiter::await_suspend(Sequence::Handle h) { world->enqueueWait(h.promise().record, seconds); }
+void WaitAwaiter::await_suspend(Sequence::Handle h) {
+    world->enqueueWait(h.promise().record, seconds);
+}
 
 } // namespace engine

@@ -70,7 +70,8 @@ protected:
     void schedule(std::function<void()> call, double delay, std::string_view name);
     // Repeated calls: the first after `firstDelay`, each next one due at the previous due time plus
     // `interval`; at most one call fires per frame.
-    void scheduleRepeating(std::function<void()> call, double firstDelay, double interval, std::string_view name);
+    void scheduleRepeating(std::function<void()> call, double firstDelay, double interval,
+                           std::string_view name);
     void cancel(std::string_view name);
     bool isScheduled(std::string_view name) const;
 
@@ -88,14 +89,14 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
-    bool started_ = false;       // first-frame call done
-    bool pendingStart_ = false;  // waiting in the first-frame list
-    bool destroyed_ = false;     // destroyed callback done (or dropped)
+    bool started_ = false;      // first-frame call done
+    bool pendingStart_ = false; // waiting in the first-frame list
+    bool destroyed_ = false;    // destroyed callback done (or dropped)
     bool destroyPending_ = false;
     bool wants_[kListKinds] = {true, true, true};
     int listIndex_[kListKinds] = {-1, -1, -1};
-    std::vector<uint32_t> sequences_;  // records of running sequences
-    std::vector<uint32_t> scheduled_;  // records of scheduled calls
+    std::vector<uint32_t> sequences_; // records of running sequences
+    std::vector<uint32_t> scheduled_; // records of scheduled calls
 };
 
 // Registers the class name used for a component type in fault lines and lookups (the reflection

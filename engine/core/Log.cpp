@@ -41,9 +41,15 @@ void Log::write(std::string_view line) {
     for (auto& [id, sink] : sinks) sink(line);
 }
 
-void Log::engine(std::string_view message) { write("engine: " + std::string(message)); }
-void Log::warning(std::string_view message) { write("engine: warning: " + std::string(message)); }
-void Log::error(std::string_view message) { write("engine: error: " + std::string(message)); }
+void Log::engine(std::string_view message) {
+    write("engine: " + std::string(message));
+}
+void Log::warning(std::string_view message) {
+    write("engine: warning: " + std::string(message));
+}
+void Log::error(std::string_view message) {
+    write("engine: error: " + std::string(message));
+}
 
 int Log::addSink(Sink sink) {
     LogState& s = state();
@@ -106,7 +112,9 @@ bool LogCapture::has(std::string_view line) const {
     return false;
 }
 
-bool LogCapture::contains(std::string_view part) const { return count(part) > 0; }
+bool LogCapture::contains(std::string_view part) const {
+    return count(part) > 0;
+}
 
 int LogCapture::count(std::string_view part) const {
     int n = 0;

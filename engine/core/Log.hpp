@@ -13,17 +13,17 @@ class Log {
 public:
     using Sink = std::function<void(std::string_view line)>;
 
-    static void write(std::string_view line);        // a game line, as is
-    static void engine(std::string_view message);    // "engine: " + message
-    static void warning(std::string_view message);   // "engine: warning: " + message
-    static void error(std::string_view message);     // "engine: error: " + message
+    static void write(std::string_view line);      // a game line, as is
+    static void engine(std::string_view message);  // "engine: " + message
+    static void warning(std::string_view message); // "engine: warning: " + message
+    static void error(std::string_view message);   // "engine: error: " + message
 
     // Sinks see every line in order; the returned id removes the sink again.
     static int addSink(Sink sink);
     static void removeSink(int id);
 
-    static void setStderr(bool on);                  // on by default
-    static bool openFile(const std::string& path);   // appends; false (with a line) when it cannot open
+    static void setStderr(bool on);                // on by default
+    static bool openFile(const std::string& path); // appends; false (with a line) when it cannot open
     static void closeFile();
 };
 
@@ -36,9 +36,9 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<std::string>& lines() const { return lines_; }
-    bool has(std::string_view line) const;          // a line equal to `line`
-    bool contains(std::string_view part) const;     // a line containing `part`
-    int count(std::string_view part) const;         // lines containing `part`
+    bool has(std::string_view line) const;      // a line equal to `line`
+    bool contains(std::string_view part) const; // a line containing `part`
+    int count(std::string_view part) const;     // lines containing `part`
     void clear() { lines_.clear(); }
 
 private:

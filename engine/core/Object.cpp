@@ -71,7 +71,9 @@ bool Object::isChildOf(const Object& ancestor) const {
     return false;
 }
 
-void Object::setParent(Object* parent, bool keepWorldPose) { world_->reparent(this, parent, keepWorldPose); }
+void Object::setParent(Object* parent, bool keepWorldPose) {
+    world_->reparent(this, parent, keepWorldPose);
+}
 
 Component* Object::attachComponent(std::unique_ptr<Component> component, std::string typeName) {
     Component* c = component.get();

@@ -41,8 +41,8 @@ public:
     Object* child(int index) const; // MissingReference when out of range
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
     int siblingIndex() const;
-    Object* findChild(std::string_view name) const;  // direct child by name
-    Object* findPath(std::string_view path) const;   // "A/B/C" below this object
+    Object* findChild(std::string_view name) const; // direct child by name
+    Object* findPath(std::string_view path) const;  // "A/B/C" below this object
     bool isChildOf(const Object& ancestor) const;
     // Re-parents this object (nullptr: a root); the world pose is kept unless keepWorldPose is false.
     void setParent(Object* parent, bool keepWorldPose = true);

@@ -11,7 +11,9 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 } // namespace
 
 void Random::setSeed(uint64_t seed) {
@@ -43,7 +45,9 @@ int Random::range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24); }
+float Random::value() {
+    return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24);
+}
 
 float Random::rangeFloat(float minInclusive, float maxInclusive) {
     float t = static_cast<float>(next() >> 40) / static_cast<float>((1ull << 24) - 1);

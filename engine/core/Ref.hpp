@@ -25,8 +25,10 @@ public:
     T* get() const {
         void* p = HandleTable::resolve(index_, generation_);
         // Slots hold the Component* (or Object*) itself: cast through it, never straight from void*.
-        if constexpr (std::is_same_v<T, Object>) return static_cast<Object*>(p);
-        else return static_cast<T*>(static_cast<Component*>(p));
+        if constexpr (std::is_same_v<T, Object>)
+            return static_cast<Object*>(p);
+        else
+            return static_cast<T*>(static_cast<Component*>(p));
     }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return require(); }

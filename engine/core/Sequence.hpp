@@ -15,8 +15,8 @@ class World;
 class Sequence {
 public:
     struct promise_type {
-        std::exception_ptr fault;  // a fault inside the body ends the sequence; the engine logs it
-        uint32_t record = 0;       // the world's record of this running sequence
+        std::exception_ptr fault; // a fault inside the body ends the sequence; the engine logs it
+        uint32_t record = 0;      // the world's record of this running sequence
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

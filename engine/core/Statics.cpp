@@ -33,19 +33,23 @@ void Statics::addEntry(std::string_view cls, std::string_view field, std::functi
 
 void Statics::add(std::string_view cls, std::string_view field, int* value, int start) {
     *value = start;
-    addEntry(cls, field, [value, start] { *value = start; }, [value] { return StaticValue{*value}; });
+    addEntry(
+        cls, field, [value, start] { *value = start; }, [value] { return StaticValue{*value}; });
 }
 void Statics::add(std::string_view cls, std::string_view field, float* value, float start) {
     *value = start;
-    addEntry(cls, field, [value, start] { *value = start; }, [value] { return StaticValue{double(*value)}; });
+    addEntry(
+        cls, field, [value, start] { *value = start; }, [value] { return StaticValue{double(*value)}; });
 }
 void Statics::add(std::string_view cls, std::string_view field, bool* value, bool start) {
     *value = start;
-    addEntry(cls, field, [value, start] { *value = start; }, [value] { return StaticValue{*value}; });
+    addEntry(
+        cls, field, [value, start] { *value = start; }, [value] { return StaticValue{*value}; });
 }
 void Statics::add(std::string_view cls, std::string_view field, std::string* value, std::string start) {
     *value = start;
-    addEntry(cls, field, [value, start] { *value = start; }, [value] { return StaticValue{*value}; });
+    addEntry(
+        cls, field, [value, start] { *value = start; }, [value] { return StaticValue{*value}; });
 }
 
 void Statics::addResetHook(std::string_view name, std::function<void()> reset) {

@@ -26,7 +26,8 @@ public:
     static void add(std::string_view cls, std::string_view field, std::string* value, std::string start);
     template <class T>
     static void add(std::string_view cls, std::string_view field, Ref<T>* value) {
-        addEntry(cls, field, [value] { *value = Ref<T>(); }, [value] { return StaticValue{bool(*value)}; });
+        addEntry(
+            cls, field, [value] { *value = Ref<T>(); }, [value] { return StaticValue{bool(*value)}; });
     }
 
     static std::optional<StaticValue> read(std::string_view cls, std::string_view field);

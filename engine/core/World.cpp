@@ -71,7 +71,9 @@ World::~World() {
     if (g_current == this) g_current = previous_;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -274,7 +276,8 @@ void World::deactivateSubtree(Object* top) {
 
 void World::setComponentEnabled(Component* c, bool on) {
     if (on) {
-        if (c->created_ && !c->live_ && !c->destroyed_ && c->object_->activeInHierarchy_ && !building()) makeLive(c);
+        if (c->created_ && !c->live_ && !c->destroyed_ && c->object_->activeInHierarchy_ && !building())
+            makeLive(c);
     } else if (c->live_) {
         makeNotLive(c);
     }
@@ -300,7 +303,9 @@ void World::makeNotLive(Component* c) {
     invoke(c, "disabled", [c] { c->onDisabled(); });
 }
 
-void World::beginBuild() { ++building_; }
+void World::beginBuild() {
+    ++building_;
+}
 
 void World::endBuild(const std::vector<Object*>& builtRoots) {
     assert(building_ > 0 && "endBuild without beginBuild");
@@ -318,7 +323,9 @@ void World::endBuild(const std::vector<Object*>& builtRoots) {
 
 // ---------------------------------------------------------------- scenes
 
-void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void World::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+}
 
 void World::unloadScene() {
     std::vector<Ref<Object>> doomed;
@@ -330,7 +337,9 @@ void World::unloadScene() {
 
 // ---------------------------------------------------------------- the frame
 
-void World::frame() { frame(fixedStep_); }
+void World::frame() {
+    frame(fixedStep_);
+}
 
 void World::frame(double realDelta) {
     World* saved = g_current;
@@ -403,9 +412,15 @@ void World::runUpdates(CallbackList& list, int kind, const char* callback) {
         Component* c = list.at(i);
         if (!c || !c->started_) continue;
         switch (kind) {
-        case Component::kUpdate: invoke(c, callback, [c] { c->onUpdate(); }); break;
-        case Component::kLate: invoke(c, callback, [c] { c->onLateUpdate(); }); break;
-        default: invoke(c, callback, [c] { c->onGui(); }); break;
+        case Component::kUpdate:
+            invoke(c, callback, [c] { c->onUpdate(); });
+            break;
+        case Component::kLate:
+            invoke(c, callback, [c] { c->onLateUpdate(); });
+            break;
+        default:
+            invoke(c, callback, [c] { c->onGui(); });
+            break;
         }
         if (!c->wants_[kind]) list.remove(c); // it kept the base version: no per-frame work
     }
@@ -542,7 +557,6 @@ void World::scheduleCall(Component* owner, std::function<void()> call, double de
     t.queue.push(e);
 }
 
-
 void World::releaseCall(uint32_t id) {
     CallRecord& r = timers_->calls[id];
     r.alive = false;
@@ -588,7 +602,8 @@ void World::runDueTimers() {
         }
         switch (e.kind) {
         case TimerEntry::Resume:
-            if (e.id < t.sequences.size() && t.sequences[e.id].alive && t.sequences[e.id].generation == e.generation)
+            if (e.id < t.sequences.size() && t.sequences[e.id].alive &&
+                t.sequences[e.id].generation == e.generation)
                 resumeSequence(e.id);
             break;
         case TimerEntry::Call: {
@@ -601,7 +616,7 @@ void World::runDueTimers() {
             CallRecord& after = t.calls[e.id];
             if (repeating && after.alive && after.generation == e.generation) {
                 TimerEntry next = e;
-                next.due = e.due + interval; // from the due time, not from now: no drift
+                next.due = e.due + interval;   // from the due time, not from now: no drift
                 next.beganFrame = frameCount_; // at most one call per frame
                 next.ticket = ++t.nextTicket;
                 later.push_back(next);

@@ -1,4 +1,5 @@
-// engine/core/World.hpp — the runtime: owns the objects, runs the frame, keeps game time, sequences and calls.
+// engine/core/World.hpp — the runtime: owns the objects, runs the frame, keeps game time, sequences and
+// calls.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -70,7 +71,8 @@ public:
         std::vector<T*> out;
         visit([&](Object& o) {
             for (auto& c : o.components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && (includeNotLive || t->isLive())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()); t && (includeNotLive || t->isLive()))
+                    out.push_back(t);
             return true;
         });
         return out;
@@ -91,13 +93,15 @@ public:
     void setSceneName(std::string name) { sceneName_ = std::move(name); }
     // The loader validates the name and builds the scene; it returns false, having changed nothing,
     // when the scene cannot be loaded.
-    void setSceneLoader(std::function<bool(World&, const std::string&)> loader) { sceneLoader_ = std::move(loader); }
+    void setSceneLoader(std::function<bool(World&, const std::string&)> loader) {
+        sceneLoader_ = std::move(loader);
+    }
     // Destroys (with callbacks) every root object not kept alive. For scene loaders.
     void unloadScene();
 
     // --- frames and time
-    void frame();                    // one frame of the fixed step
-    void frame(double realDelta);    // one frame of that real time
+    void frame();                 // one frame of the fixed step
+    void frame(double realDelta); // one frame of that real time
     void setFixedStep(double seconds) { fixedStep_ = seconds; }
     double fixedStep() const { return fixedStep_; }
     int64_t frameCount() const { return frameCount_; }
@@ -129,8 +133,8 @@ public:
     void startSequence(Component* owner, Sequence sequence, std::string_view name);
     void stopSequences(Component* owner);
     void enqueueWait(uint32_t record, double seconds);
-    void scheduleCall(Component* owner, std::function<void()> call, double delay, double interval, bool repeating,
-                      std::string_view name);
+    void scheduleCall(Component* owner, std::function<void()> call, double delay, double interval,
+                      bool repeating, std::string_view name);
     void cancelCalls(Component* owner, std::string_view name);
     bool hasCall(const Component* owner, std::string_view name) const;
     void forget(Component* c); // a component's memory is going away

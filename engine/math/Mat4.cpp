@@ -39,7 +39,9 @@ Mat4 Mat4::rotation(const Quat& qIn) {
     return r;
 }
 
-Mat4 Mat4::trs(Vec3 t, const Quat& rot, Vec3 s) { return translation(t) * rotation(rot) * scaling(s); }
+Mat4 Mat4::trs(Vec3 t, const Quat& rot, Vec3 s) {
+    return translation(t) * rotation(rot) * scaling(s);
+}
 
 Mat4 Mat4::perspective(float fovYDegrees, float aspect, float n, float f) {
     float t = 1.0f / std::tan(fovYDegrees * 3.14159265358979323846f / 360.0f);
@@ -75,7 +77,8 @@ Vec3 Mat4::transformPoint(Vec3 p) const {
 }
 
 Vec3 Mat4::transformVector(Vec3 v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
 }
 

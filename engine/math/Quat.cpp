@@ -100,7 +100,9 @@ Vec3 operator*(const Quat& q, Vec3 v) {
     return v + t * q.w + cross(u, t);
 }
 
-float dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float dot(const Quat& a, const Quat& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 Quat slerp(const Quat& a, const Quat& bIn, float t) {
     Quat b = bIn;
