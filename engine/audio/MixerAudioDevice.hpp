@@ -1,0 +1,52 @@
+// engine/audio/MixerAudioDevice.hpp — the device that plays sound; its one backend file is MixerBackend.cpp.
+#pragma once
+#include "engine/audio/AudioDevice.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct MixerState;
+
+// One mixer channel per source (the channel number is the source's slot), one decoded chunk per clip,
+// decoded on the clip's first play (or at open, for clips the library had loaded by then) and kept until
+// the device closes. Only one mixer device can be open at a time: the mixer is process-wide.
+// The mixer mixes on its own thread at the real pace, so update() has nothing to advance; is-playing
+// asks the mixer, so a clip ends when it has been heard to the end.
+class MixerAudioDevice final : public AudioDevice {
+public:
+    struct Opened {
+        std::unique_ptr<MixerAudioDevice> device; // null when no driver could be opened
+        std::string failure;                      // why the system's driver did not open; empty when it did
+        std::string fallbackFailure; // why `fallbackDriver` did not open either; empty when it did
+    };
+
+    // Opens the system's sound driver (or the one SDL_AUDIODRIVER names); when that fails, re-initialises
+    // the audio subsystem on `fallbackDriver`. Writes no line: the caller decides what to say.
+    static Opened open(const AudioLibrary& library, std::string_view fallbackDriver);
+
+    ~MixerAudioDevice() override;
+    MixerAudioDevice(const MixerAudioDevice&) = delete;
+    MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+    SourceId createSource() override;
+    void destroySource(SourceId source) override;
+    void play(SourceId source, const AudioClip& clip, float volume, bool loop) override;
+    void stop(SourceId source) override;
+    bool isPlaying(SourceId source) const override;
+    void setVolume(SourceId source, float volume) override;
+    void setPaused(bool paused) override;
+    bool paused() const override;
+    void update(double unscaledDeltaSeconds) override;
+
+    const std::string& driver() const; // the sound driver in use ("pulseaudio", "alsa", "dummy", ...)
+
+private:
+    explicit MixerAudioDevice(std::unique_ptr<MixerState> state);
+
+    std::unique_ptr<MixerState> state_;
+};
+
+} // namespace engine

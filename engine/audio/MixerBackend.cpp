@@ -1,0 +1,211 @@
+// engine/audio/MixerBackend.cpp — SDL2_mixer behind MixerAudioDevice: the only file that sees SDL.
+#include "engine/audio/AudioLibrary.hpp"
+#include "engine/audio/MixerAudioDevice.hpp"
+#include "engine/audio/SourcePool.hpp"
+#include "engine/core/Log.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cassert>
+#include <cmath>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+// The output format; every clip is converted to it once, when it is decoded.
+constexpr int outputRate = 44100;
+constexpr int outputChannels = 2;
+constexpr int bufferFrames = 1024; // ~23 ms: short enough for UI clicks, safe on a slow machine
+constexpr int firstChannelCount = 16;
+
+bool deviceOpen = false; // the mixer is process-wide: one device at a time
+
+using ChunkPtr = std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)>;
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME));
+}
+
+// Initialises the audio subsystem and opens the mixer on it; on failure undoes both and gives the reason.
+bool openMixer(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(outputRate, MIX_DEFAULT_FORMAT, outputChannels, bufferFrames) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct MixerState {
+    // One decoded chunk per loaded clip, keyed on the clip's data. Holding the data keeps the key's
+    // address from being reused by another clip while the entry lives. A clip that failed to decode
+    // keeps a null chunk, so its error line is written once.
+    struct Decoded {
+        std::shared_ptr<const AudioClipData> clip;
+        ChunkPtr chunk{nullptr, &Mix_FreeChunk};
+    };
+
+    std::string driver;
+    SourcePool pool;
+    std::unordered_map<const AudioClipData*, Decoded> decoded;
+    int channels = 0;
+    bool paused = false;
+
+    Mix_Chunk* chunkFor(const AudioClip& clip) {
+        auto it = decoded.find(clip.data());
+        if (it != decoded.end()) return it->second.chunk.get();
+        const std::vector<std::uint8_t>& bytes = clip.data()->fileBytes;
+        Decoded entry{
+            clip.shared(),
+            ChunkPtr(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1),
+                     &Mix_FreeChunk)};
+        if (!entry.chunk)
+            Log::error("audio: clip \"" + clip.name() + "\" cannot be decoded: " + Mix_GetError());
+        return decoded.emplace(clip.data(), std::move(entry)).first->second.chunk.get();
+    }
+
+    // Channels only grow: shrinking would halt the sources on the cut channels.
+    void fitChannels(std::size_t slots) {
+        if (static_cast<std::size_t>(channels) >= slots) return;
+        int wanted = channels > 0 ? channels : firstChannelCount;
+        while (static_cast<std::size_t>(wanted) < slots) wanted *= 2;
+        channels = Mix_AllocateChannels(wanted);
+    }
+};
+
+MixerAudioDevice::Opened MixerAudioDevice::open(const AudioLibrary& library,
+                                                std::string_view fallbackDriver) {
+    Opened result;
+    if (deviceOpen) {
+        result.failure = "a mixer device is already open in this process";
+        result.fallbackFailure = result.failure;
+        return result;
+    }
+
+    // With no sound card, libasound writes its own lines to standard error while SDL tries it. They are
+    // the library's, not the engine's; silencing them would mean taking over the process's standard
+    // error, where another thread's lines could be lost meanwhile.
+    std::string error;
+    if (!openMixer(error)) {
+        result.failure = error;
+        if (fallbackDriver.empty()) {
+            result.fallbackFailure = "no fallback driver was given";
+            return result;
+        }
+        // SDL takes the driver from the SDL_AUDIODRIVER hint, and the environment variable beats a hint
+        // of normal priority: override it for this one initialisation, then reset it, so that a later
+        // open tries the system's driver again. Hazard: when someone else holds the audio subsystem
+        // initialised, quitting it above did not shut it down and this retry meets the same driver.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, std::string(fallbackDriver).c_str(), SDL_HINT_OVERRIDE);
+        const bool opened = openMixer(error);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!opened) {
+            result.fallbackFailure = error;
+            return result;
+        }
+    }
+
+    deviceOpen = true;
+    auto state = std::make_unique<MixerState>();
+    const char* driver = SDL_GetCurrentAudioDriver();
+    state->driver = driver ? driver : "";
+    state->fitChannels(firstChannelCount);
+    for (const AudioClip& clip : library.loaded()) state->chunkFor(clip);
+    result.device.reset(new MixerAudioDevice(std::move(state)));
+    return result;
+}
+
+MixerAudioDevice::MixerAudioDevice(std::unique_ptr<MixerState> state) : state_(std::move(state)) {}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    Mix_HaltChannel(-1);
+    state_->decoded.clear(); // chunks must be freed while the mixer is still open
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+SourceId MixerAudioDevice::createSource() {
+    const SourceId id = state_->pool.create();
+    state_->fitChannels(state_->pool.slotCount());
+    Mix_HaltChannel(static_cast<int>(id.slot));
+    Mix_Volume(static_cast<int>(id.slot), MIX_MAX_VOLUME);
+    return id;
+}
+
+void MixerAudioDevice::destroySource(SourceId source) {
+    const int channel = state_->pool.slotOf(source);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    state_->pool.destroy(source);
+}
+
+void MixerAudioDevice::play(SourceId source, const AudioClip& clip, float volume, bool loop) {
+    const int channel = state_->pool.slotOf(source);
+    if (channel < 0) return;
+    Mix_Chunk* chunk = clip.empty() ? nullptr : state_->chunkFor(clip);
+    if (!chunk) {
+        Mix_HaltChannel(channel);
+        return;
+    }
+    // Started during the pause, the channel is silenced until it is paused: the mixer thread may run
+    // between the two calls and would otherwise let a few milliseconds be heard.
+    Mix_Volume(channel, state_->paused ? 0 : mixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Log::error("audio: clip \"" + clip.name() + "\" cannot be played: " + Mix_GetError());
+        return;
+    }
+    if (state_->paused) {
+        Mix_Pause(channel);
+        Mix_Volume(channel, mixerVolume(volume));
+    }
+}
+
+void MixerAudioDevice::stop(SourceId source) {
+    const int channel = state_->pool.slotOf(source);
+    if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+bool MixerAudioDevice::isPlaying(SourceId source) const {
+    const int channel = state_->pool.slotOf(source);
+    return channel >= 0 && Mix_Playing(channel) != 0; // paused channels count as playing
+}
+
+void MixerAudioDevice::setVolume(SourceId source, float volume) {
+    const int channel = state_->pool.slotOf(source);
+    if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
+}
+
+void MixerAudioDevice::setPaused(bool paused) {
+    if (paused == state_->paused) return;
+    state_->paused = paused;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+bool MixerAudioDevice::paused() const {
+    return state_->paused;
+}
+
+void MixerAudioDevice::update(double unscaledDeltaSeconds) {
+    assert(unscaledDeltaSeconds >= 0.0 &&
+           "AudioDevice::update takes the frame's unscaled delta, never negative");
+    (void)unscaledDeltaSeconds; // the mixer thread keeps the pace itself
+}
+
+const std::string& MixerAudioDevice::driver() const {
+    return state_->driver;
+}
+
+} // namespace engine

@@ -1,0 +1,169 @@
+// tests/engine/audio/MixerAudioDeviceTest.cpp — the mixer on SDL's dummy driver, and the one-line fallbacks.
+#include "engine/audio/MixerAudioDevice.hpp"
+#include "engine/audio/AudioLibrary.hpp"
+#include "engine/audio/SilentAudioDevice.hpp"
+#include "engine/core/Log.hpp"
+#include "tests/engine/audio/WavBytes.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace engine {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class MixerAudioDeviceTest : public ::testing::Test {
+protected:
+    MixerAudioDeviceTest() {
+        assets.write("Coin.wav", test::wavSeconds(0.35));
+        assets.write("Long.wav", test::wavFile({1, 2, 44100, 16}, 44100 * 30)); // outlasts any test
+        library = std::make_unique<AudioLibrary>(assets.root());
+    }
+
+    test::AssetFolder assets;
+    std::unique_ptr<AudioLibrary> library;
+    LogCapture log;
+};
+
+TEST_F(MixerAudioDeviceTest, OpensOnTheDummyDriverAndPlaysWithoutALine) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const AudioClip preloaded = library->clip("Long"); // decoded when the device opens
+    std::unique_ptr<AudioDevice> device = createAudioDevice(false, *library);
+    auto* mixer = dynamic_cast<MixerAudioDevice*>(device.get());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->driver(), "dummy");
+
+    // Checks of is-playing use the 30 s clip: the dummy driver consumes sound at the real pace, and
+    // no test step takes that long.
+    const SourceId music = device->createSource();
+    const SourceId coin = device->createSource();
+    device->play(music, preloaded, 0.5f, true);
+    device->play(coin, library->clip("Coin"), 1.0f, false); // decoded on its first play
+    EXPECT_TRUE(device->isPlaying(music));
+    device->setVolume(music, 0.25f);
+    device->update(1.0 / 60.0);
+
+    device->setPaused(true);
+    EXPECT_TRUE(device->paused());
+    EXPECT_TRUE(device->isPlaying(music)); // held, still playing
+    const SourceId late = device->createSource();
+    device->play(late, library->clip("Long"), 1.0f, false);
+    EXPECT_TRUE(device->isPlaying(late));
+    device->setPaused(false);
+    EXPECT_TRUE(device->isPlaying(music));
+    EXPECT_TRUE(device->isPlaying(late));
+
+    device->stop(music);
+    EXPECT_FALSE(device->isPlaying(music));
+    device->play(late, AudioClip{}, 1.0f, false); // the empty clip stops the source
+    EXPECT_FALSE(device->isPlaying(late));
+    device->play(music, library->clip("Long"), 1.0f, true);
+    device->destroySource(music);
+    EXPECT_FALSE(device->isPlaying(music));
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
+TEST_F(MixerAudioDeviceTest, GrowsItsChannelsWithTheSources) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::unique_ptr<AudioDevice> device = createAudioDevice(false, *library);
+    ASSERT_NE(dynamic_cast<MixerAudioDevice*>(device.get()), nullptr);
+    std::vector<SourceId> sources;
+    for (int i = 0; i < 40; ++i) {
+        sources.push_back(device->createSource());
+        device->play(sources.back(), library->clip("Long"), 0.1f, true);
+    }
+    for (const SourceId& s : sources) EXPECT_TRUE(device->isPlaying(s)); // none was cut by the growth
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(MixerAudioDeviceTest, OnlyOneMixerDeviceIsOpenAtATime) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::unique_ptr<AudioDevice> first = createAudioDevice(false, *library);
+    ASSERT_NE(dynamic_cast<MixerAudioDevice*>(first.get()), nullptr);
+    std::unique_ptr<AudioDevice> second = createAudioDevice(false, *library);
+    EXPECT_NE(dynamic_cast<SilentAudioDevice*>(second.get()), nullptr);
+    EXPECT_EQ(log.count("engine: warning: audio: "), 1);
+    first.reset();
+    std::unique_ptr<AudioDevice> third = createAudioDevice(false, *library);
+    EXPECT_NE(dynamic_cast<MixerAudioDevice*>(third.get()), nullptr);
+}
+
+TEST_F(MixerAudioDeviceTest, HeadlessRunsGetTheSilentDeviceQuietly) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "village-no-such-driver");
+    std::unique_ptr<AudioDevice> device = createAudioDevice(true, *library);
+    EXPECT_NE(dynamic_cast<SilentAudioDevice*>(device.get()), nullptr);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(MixerAudioDeviceTest, NoSoundDeviceFallsBackToTheDummyDriverWithOneWarning) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "village-no-such-driver");
+    std::unique_ptr<AudioDevice> device = createAudioDevice(false, *library);
+    auto* mixer = dynamic_cast<MixerAudioDevice*>(device.get());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->driver(), "dummy");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("engine: warning: audio: ", 0), 0u) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("village-no-such-driver"), std::string::npos) << log.lines()[0];
+
+    const SourceId s = device->createSource(); // and the game goes on
+    device->play(s, library->clip("Long"), 1.0f, false);
+    EXPECT_TRUE(device->isPlaying(s));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(MixerAudioDeviceTest, WhenTheFallbackDriverFailsTooTheSilentDeviceTakesOverWithOneWarning) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "village-no-such-driver");
+    std::unique_ptr<AudioDevice> device = createAudioDevice(false, *library, "village-no-fallback-either");
+    auto* silent = dynamic_cast<SilentAudioDevice*>(device.get());
+    ASSERT_NE(silent, nullptr);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("engine: warning: audio: ", 0), 0u) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("silent"), std::string::npos) << log.lines()[0];
+
+    const SourceId s = device->createSource();
+    device->play(s, library->clip("Coin"), 1.0f, false);
+    EXPECT_TRUE(device->isPlaying(s));
+    EXPECT_EQ(silent->plays().size(), 1u);
+
+    // The override used for the fallback is not left behind: the next open uses the variable again.
+    ScopedEnv dummy("SDL_AUDIODRIVER", "dummy");
+    device.reset();
+    std::unique_ptr<AudioDevice> next = createAudioDevice(false, *library, "village-no-fallback-either");
+    EXPECT_NE(dynamic_cast<MixerAudioDevice*>(next.get()), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(MixerAudioDeviceTest, DecodesEveryShippedClip) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const AudioLibrary shipped(VILLAGE_ASSET_ROOT);
+    std::unique_ptr<AudioDevice> device = createAudioDevice(false, shipped);
+    ASSERT_NE(dynamic_cast<MixerAudioDevice*>(device.get()), nullptr);
+    const SourceId s = device->createSource();
+    ASSERT_FALSE(shipped.names().empty());
+    for (const std::string& name : shipped.names()) device->play(s, shipped.clip(name), 0.0f, false);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
+} // namespace
+} // namespace engine
