@@ -83,6 +83,20 @@ bool Component::isScheduled(std::string_view name) const {
     return world_->hasCall(this, name);
 }
 
+// Contacts reach a disabled component too (so it can enable itself in response), but never one whose
+// object is inactive or that was never created.
+bool Component::hearsContacts() const { return created_ && !destroyed_ && object_->activeInHierarchy(); }
+
+void Component::deliverTriggerEnter(const Contact& c) {
+    if (hearsContacts()) world_->invoke(this, "triggerEnter", [&] { onTriggerEnter(c); });
+}
+void Component::deliverCollisionBegin(const Contact& c) {
+    if (hearsContacts()) world_->invoke(this, "collisionBegin", [&] { onCollisionBegin(c); });
+}
+void Component::deliverParticleCollision(const Contact& c) {
+    if (hearsContacts()) world_->invoke(this, "particleCollision", [&] { onParticleCollision(c); });
+}
+
 void WaitAwaiter::await_suspend(Sequence::Handle h) {
     world->enqueueWait(h.promise().record, seconds);
 }

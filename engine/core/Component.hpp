@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Contact.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Sequence.hpp"
 
@@ -54,6 +55,13 @@ protected:
     virtual void onGui() { wants_[kGui] = false; }
     virtual void onDisabled() {}
     virtual void onDestroyed() {}
+    // Physics reports, in step 4 (see engine/physics): another collider started to overlap this
+    // object's trigger, or two solid colliders started touching. Disabled components hear them too.
+    virtual void onTriggerEnter(const Contact&) {}
+    virtual void onCollisionBegin(const Contact&) {}
+    // A particle of a particle system on another object entered this object's trigger volume, or
+    // a particle of this object's system hit a collider (see engine/particles).
+    virtual void onParticleCollision(const Contact&) {}
 
     // Starts a timed sequence on this component: runs its body now, up to the first wait. `name` is
     // used in fault lines. A sequence stops for good when this object leaves the active hierarchy or
@@ -74,6 +82,14 @@ protected:
                            std::string_view name);
     void cancel(std::string_view name);
     bool isScheduled(std::string_view name) const;
+
+public:
+    // For the modules that deliver reports (physics, particles): calls the hook, guarded like every
+    // engine callback; reaches created components of active objects, enabled or not.
+    void deliverTriggerEnter(const Contact& c);
+    void deliverCollisionBegin(const Contact& c);
+    void deliverParticleCollision(const Contact& c);
+    bool hearsContacts() const;
 
 private:
     friend class World;

@@ -1,0 +1,96 @@
+// app/Options.cpp — strict parsing: an unknown option or a bad value is an error, never ignored.
+#include "app/Options.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace village {
+
+const char* usageText() {
+    return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
+           "               [--seed N] [--step SECONDS] [--log FILE] [--fullscreen]\n"
+           "               [--screenshot FILE [--after SECONDS]] [--help]\n";
+}
+
+namespace {
+bool toLong(const char* s, long long& out) {
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoll(s, &end, 10);
+    return errno == 0 && end && *end == '\0' && end != s;
+}
+bool toDouble(const char* s, double& out) {
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return errno == 0 && end && *end == '\0' && end != s && std::isfinite(out);
+}
+} // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        double d = 0;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--frames") {
+            const char* v = value("a frame count");
+            if (!v) return std::nullopt;
+            if (!toLong(v, n) || n < 0) {
+                error = "--frames needs a whole number, found " + std::string(v);
+                return std::nullopt;
+            }
+            o.frames = static_cast<long>(n);
+        } else if (a == "--scenario" || a == "--assets" || a == "--prefs" || a == "--log" ||
+                   a == "--screenshot") {
+            const char* v = value("a path");
+            if (!v) return std::nullopt;
+            std::string& target = a == "--scenario" ? o.scenario
+                                  : a == "--assets" ? o.assets
+                                  : a == "--prefs"  ? o.prefs
+                                  : a == "--log"    ? o.log
+                                                    : o.screenshot;
+            target = v;
+        } else if (a == "--seed") {
+            const char* v = value("a number");
+            if (!v) return std::nullopt;
+            if (!toLong(v, n) || n < 0) {
+                error = "--seed needs a whole number, found " + std::string(v);
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned long long>(n);
+            o.seedGiven = true;
+        } else if (a == "--step" || a == "--after") {
+            const char* v = value("seconds");
+            if (!v) return std::nullopt;
+            std::string s = v;
+            if (!s.empty() && s.back() == 's') s.pop_back();
+            if (!toDouble(s.c_str(), d) || d < 0 || (a == "--step" && (d <= 0 || d > 1))) {
+                error = std::string(a) + " needs a time in seconds, found " + v;
+                return std::nullopt;
+            }
+            (a == "--step" ? o.step : o.screenshotAfter) = d;
+        } else {
+            error = "unknown option " + std::string(a);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace village

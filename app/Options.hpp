@@ -1,0 +1,28 @@
+// app/Options.hpp — the village command line.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace village {
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    long frames = -1;            // headless: how many frames to run (-1: until quit, or the scenario ends)
+    std::string scenario;        // --scenario FILE
+    std::string assets;          // --assets DIR (default: the game's own assets/)
+    std::string prefs;           // --prefs PATH (a file, or a directory holding the store)
+    unsigned long long seed = 1; // --seed N
+    bool seedGiven = false;
+    double step = 1.0 / 60.0;   // --step SECONDS: the fixed frame step of headless runs
+    std::string log;            // --log FILE
+    std::string screenshot;     // --screenshot FILE
+    double screenshotAfter = 0; // --after SECONDS
+    bool help = false;
+};
+
+// Parses argv; on an error returns nullopt with the message in `error` (the caller prints the usage).
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+const char* usageText();
+
+} // namespace village

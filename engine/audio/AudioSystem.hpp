@@ -1,0 +1,56 @@
+// engine/audio/AudioSystem.hpp — the run's sound: clip library, output device, global pause, play log.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/audio/AudioLibrary.hpp"
+
+namespace engine {
+
+class World;
+
+// One per process: it outlives runs (a restart attaches it to the new world), since a sound device is
+// opened once. Audio sources reach it through current().
+class AudioSystem {
+public:
+    struct PlayRecord {
+        std::string clip;
+        long long frame = 0;
+        bool loop = false;
+    };
+
+    AudioSystem(const std::filesystem::path& assetRoot, bool headless);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem* current();
+
+    // Updates the device in the audio step of every frame of `world`; replaces an earlier attachment.
+    void attach(World& world);
+    void detach();
+
+    AudioLibrary& library() { return *library_; }
+    AudioDevice& device() { return *device_; }
+
+    // The engine's global audio pause: holds every source until released.
+    void setPaused(bool paused);
+    bool paused() const { return device_->paused(); }
+
+    // Every play request of the run, in order, whatever the device (scenarios read it).
+    const std::vector<PlayRecord>& plays() const { return plays_; }
+    void recordPlay(const std::string& clip, bool loop);
+    void clearPlays() { plays_.clear(); }
+
+private:
+    std::unique_ptr<AudioLibrary> library_;
+    std::unique_ptr<AudioDevice> device_;
+    std::vector<PlayRecord> plays_;
+    World* world_ = nullptr;
+    int hook_ = 0;
+};
+
+} // namespace engine

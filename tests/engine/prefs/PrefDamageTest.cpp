@@ -1,0 +1,354 @@
+// tests/engine/prefs/PrefDamageTest.cpp — unreadable stores, files that cannot move, tampered values.
+#include "engine/prefs/PrefStore.hpp"
+
+#include "engine/core/Log.hpp"
+#include "tests/engine/prefs/RawSql.hpp"
+#include "tests/engine/prefs/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <regex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using engine::LogCapture;
+using engine::PrefStore;
+using prefs_test::readBytes;
+using prefs_test::TempDir;
+using prefs_test::writeBytes;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPrefsError = "engine: error: prefs: ";
+
+// A store written the ordinary way, with enough keys to span many pages.
+void writeHealthyStore(const std::string& file, int keys) {
+    auto store = PrefStore::open(file);
+    for (int i = 0; i < keys; ++i) store->setInt("key number " + std::to_string(i), i);
+    ASSERT_TRUE(store->close());
+}
+
+std::string randomBytes(size_t size) {
+    std::mt19937 random(1234);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+// The names in `dir` that start with "prefs.db.damaged-" and carry no companion suffix.
+std::vector<std::string> asideFiles(const TempDir& dir) {
+    static const std::regex pattern(R"(prefs\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (std::regex_match(entry.path().filename().string(), pattern))
+            found.push_back(entry.path().string());
+    return found;
+}
+
+struct DamageCase {
+    const char* name;
+    // Puts the damaged thing at `file`; returns what the aside copy must hold (a file's bytes, or the
+    // name of a file found inside a directory).
+    std::function<std::string(const std::string& file)> make;
+    bool needsNonRoot = false;
+    const char* problemWords; // part of the error line that says what was wrong
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string makeRandomBytes(const std::string& file) {
+    std::string bytes = randomBytes(5000);
+    writeBytes(file, bytes);
+    return bytes;
+}
+
+std::string makeTruncated(const std::string& file) {
+    writeHealthyStore(file, 400);
+    std::string bytes = *readBytes(file);
+    bytes.resize(bytes.size() / 2);
+    writeBytes(file, bytes);
+    return bytes;
+}
+
+std::string makeAnotherSchema(const std::string& file) {
+    EXPECT_EQ(prefs_test::rawSql(file, "CREATE TABLE scores (player TEXT, points INTEGER);"
+                                       "INSERT INTO scores VALUES ('ann', 12), ('bob', 7);"),
+              "");
+    return *readBytes(file);
+}
+
+std::string makeAnotherVersion(const std::string& file) {
+    writeHealthyStore(file, 3);
+    EXPECT_EQ(prefs_test::rawSql(file, "PRAGMA user_version = 2"), "");
+    return *readBytes(file);
+}
+
+std::string makeDirectory(const std::string& file) {
+    fs::create_directory(file);
+    writeBytes(file + "/keepsake.txt", "left here by someone");
+    return "keepsake.txt";
+}
+
+std::string makeUnreadable(const std::string& file) {
+    writeHealthyStore(file, 3);
+    std::string bytes = *readBytes(file);
+    ::chmod(file.c_str(), 0);
+    return bytes;
+}
+
+std::string makePipe(const std::string& file) {
+    ::mkfifo(file.c_str(), 0600);
+    return "";
+}
+
+const DamageCase kDamageCases[] = {
+    {"RandomBytes", makeRandomBytes, false, "not a database"},
+    {"TruncatedStore", makeTruncated, false, "malformed"},
+    {"AnotherSchema", makeAnotherSchema, false, "another schema"},
+    {"AnotherSchemaVersion", makeAnotherVersion, false, "schema version (2"},
+    {"DirectoryInItsPlace", makeDirectory, false, "a directory is in its place"},
+    {"UnreadableByPermissions", makeUnreadable, true, "Permission denied"},
+    {"NamedPipe", makePipe, false, "not a regular file"},
+};
+
+class PrefDamageTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(PrefDamageTest, AnUnreadableStoreIsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
+    const DamageCase& c = GetParam();
+    if (c.needsNonRoot && ::geteuid() == 0)
+        GTEST_SKIP() << "running as root: root reads every file whatever its permissions, so an unreadable "
+                        "store cannot be made here; run the tests as an ordinary user to cover this case";
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    const std::string original = c.make(file);
+
+    LogCapture log;
+    auto store = PrefStore::open(dir.path());
+    EXPECT_EQ(store->path(), file);
+
+    // Moved aside under a name with the time in it, holding what was there.
+    const std::vector<std::string> aside = asideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    struct stat st;
+    ASSERT_EQ(::lstat(aside[0].c_str(), &st), 0);
+    if (S_ISDIR(st.st_mode)) {
+        EXPECT_EQ(readBytes(aside[0] + "/" + original), "left here by someone");
+    } else if (S_ISFIFO(st.st_mode)) {
+        EXPECT_STREQ(c.name, "NamedPipe");
+    } else {
+        ::chmod(aside[0].c_str(), 0600); // the unreadable case: give it back to compare
+        EXPECT_EQ(readBytes(aside[0]), original);
+    }
+
+    // One clear line: what happened, where, and where the old file went.
+    ASSERT_EQ(log.count(kPrefsError), 1) << (log.lines().empty() ? "no line" : log.lines().front());
+    EXPECT_EQ(log.lines().size(), 1u);
+    const std::string& line = log.lines().front();
+    EXPECT_NE(line.find(file + " ("), std::string::npos) << line;
+    EXPECT_NE(line.find(c.problemWords), std::string::npos) << line;
+    EXPECT_NE(line.find("moved it aside to " + aside[0]), std::string::npos) << line;
+
+    // Empty, working, and saved to a fresh file.
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->hasKey("key number 1"));
+    store->setInt("coins", 250);
+    ASSERT_TRUE(store->flush());
+    store->abandon();
+    log.clear();
+    store = PrefStore::open(file);
+    EXPECT_EQ(store->getInt("coins", 0), 250);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_EQ(asideFiles(dir).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefDamage, JournalsBesideADamagedFileMoveAsideWithIt) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    const std::string bytes = randomBytes(3000);
+    writeBytes(file, bytes);
+    writeBytes(file + "-wal", "stale log");
+    writeBytes(file + "-journal", "stale journal");
+
+    LogCapture log;
+    auto store = PrefStore::open(file);
+    const std::vector<std::string> aside = asideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), bytes);
+    EXPECT_EQ(readBytes(aside[0] + "-wal"), "stale log");
+    EXPECT_EQ(readBytes(aside[0] + "-journal"), "stale journal");
+    EXPECT_FALSE(fs::exists(file + "-journal"));
+    EXPECT_EQ(log.count(kPrefsError), 1);
+    store->setInt("a", 1);
+    EXPECT_TRUE(store->flush());
+}
+
+TEST(PrefDamage, AJournalWithoutItsStoreIsMovedAsideNotDeleted) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    writeBytes(file + "-wal", "orphaned log");
+
+    LogCapture log;
+    auto store = PrefStore::open(file);
+    EXPECT_EQ(log.count(kPrefsError), 1);
+    EXPECT_NE(log.lines().front().find("without its store"), std::string::npos) << log.lines().front();
+    EXPECT_NE(log.lines().front().find("moved " + file + "-wal aside to " + file + ".damaged-"),
+              std::string::npos)
+        << log.lines().front();
+    std::vector<std::string> moved;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().ends_with("-wal") &&
+            entry.path().filename().string().starts_with("prefs.db.damaged-"))
+            moved.push_back(entry.path().string());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(readBytes(moved[0]), "orphaned log");
+    store->setInt("a", 1);
+    EXPECT_TRUE(store->flush());
+}
+
+// A file name so long that the aside name exceeds the file system's limit: a rename that fails for
+// root too. The store must keep the file where it is, say so, and work from memory.
+TEST(PrefDamage, AFileThatCannotBeMovedAsideIsLeftAloneAndTheStoreRunsFromMemory) {
+    TempDir dir;
+    const std::string file = dir.file(std::string(240, 'p') + ".db");
+    const std::string bytes = randomBytes(2000);
+    writeBytes(file, bytes);
+
+    LogCapture log;
+    auto store = PrefStore::open(file);
+    ASSERT_EQ(log.count(kPrefsError), 1);
+    const std::string& line = log.lines().front();
+    EXPECT_NE(line.find("cannot move it aside"), std::string::npos) << line;
+    EXPECT_NE(line.find("running from memory only"), std::string::npos) << line;
+    EXPECT_EQ(readBytes(file), bytes); // untouched, not deleted
+    EXPECT_FALSE(store->persistent());
+
+    store->setInt("coins", 5);
+    EXPECT_EQ(store->getInt("coins", 0), 5);
+    log.clear();
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(log.count(kPrefsError), 1);
+    EXPECT_TRUE(store->hasPendingChanges());
+    EXPECT_FALSE(store->close());
+    EXPECT_EQ(readBytes(file), bytes);
+}
+
+// A store that can be read but not written is not damaged: its values are read, nothing is moved, and
+// each flush fails with a line while the changes stay pending.
+TEST(PrefDamage, AStoreThatCannotBeWrittenIsReadAndItsFlushesFail) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: root writes every file whatever its permissions, so a read-only "
+                        "store cannot be made here; run the tests as an ordinary user to cover this case";
+    struct Case {
+        const char* name;
+        bool fileReadOnly;
+        bool directoryReadOnly;
+    };
+    for (const Case c : {Case{"read-only file", true, false}, Case{"read-only directory", false, true}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.file("prefs.db");
+        writeHealthyStore(file, 3);
+        if (c.fileReadOnly) ::chmod(file.c_str(), 0444);
+        if (c.directoryReadOnly) ::chmod(dir.path().c_str(), 0555);
+        const std::string bytes = *readBytes(file);
+
+        LogCapture log;
+        auto store = PrefStore::open(file);
+        ASSERT_EQ(log.count(kPrefsError), 1);
+        EXPECT_NE(log.lines().front().find("cannot be written"), std::string::npos) << log.lines().front();
+        EXPECT_EQ(store->getInt("key number 2", 0), 2);
+        EXPECT_TRUE(asideFiles(dir).empty());
+
+        store->setInt("coins", 1);
+        log.clear();
+        EXPECT_FALSE(store->flush());
+        EXPECT_EQ(log.count(kPrefsError), 1);
+        EXPECT_TRUE(store->hasPendingChanges());
+        store->abandon();
+        EXPECT_EQ(readBytes(file), bytes);
+    }
+}
+
+TEST(PrefDamage, AStoreThatCannotBeCreatedRunsFromMemoryAndMovesNothing) {
+    TempDir dir;
+    writeBytes(dir.file("plain"), "a file where a directory should be");
+
+    LogCapture log;
+    auto store = PrefStore::open(dir.file("plain/sub/prefs.db"));
+    EXPECT_EQ(log.count(kPrefsError), 1);
+    EXPECT_NE(log.lines().front().find("running from memory only"), std::string::npos) << log.lines().front();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(readBytes(dir.file("plain")), "a file where a directory should be");
+    store->setInt("a", 1);
+    EXPECT_FALSE(store->flush());
+}
+
+// Values the game cannot have written: each is damaged data for its key alone.
+TEST(PrefDamage, AStoredValueThatIsNotA32BitIntegerReadsAsTheDefaultWithOneLine) {
+    struct Case {
+        const char* sqlValue;
+        const char* lineWords;
+    };
+    const Case cases[] = {
+        {"2147483648", "2147483648, outside the 32-bit range"},
+        {"-2147483649", "-2147483649, outside the 32-bit range"},
+        {"9223372036854775807", "outside the 32-bit range"},
+        {"1.5", "not an integer"},
+        {"'many'", "not an integer"},
+        {"x'0102'", "not an integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sqlValue);
+        TempDir dir;
+        const std::string file = dir.file("prefs.db");
+        writeHealthyStore(file, 2);
+        ASSERT_EQ(
+            prefs_test::rawSql(file, std::string("INSERT INTO prefs VALUES ('coins', ") + c.sqlValue + ")"),
+            "");
+
+        LogCapture log;
+        auto store = PrefStore::open(file);
+        ASSERT_EQ(log.count(kPrefsError), 1);
+        EXPECT_NE(log.lines().front().find("\"coins\""), std::string::npos) << log.lines().front();
+        EXPECT_NE(log.lines().front().find(c.lineWords), std::string::npos) << log.lines().front();
+        EXPECT_FALSE(store->hasKey("coins"));
+        EXPECT_EQ(store->getInt("coins", 77), 77);
+        EXPECT_EQ(store->getInt("key number 1", 0), 1); // the rest of the store is fine
+        EXPECT_TRUE(asideFiles(dir).empty());
+
+        store->setInt("coins", 10); // writing the key repairs it
+        ASSERT_TRUE(store->close());
+        log.clear();
+        store = PrefStore::open(file);
+        EXPECT_EQ(store->getInt("coins", 0), 10);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+}
+
+TEST(PrefDamage, DeletingATamperedKeyRemovesItFromTheFile) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    writeHealthyStore(file, 1);
+    ASSERT_EQ(prefs_test::rawSql(file, "INSERT INTO prefs VALUES ('coins', 99999999999)"), "");
+    {
+        LogCapture log;
+        auto store = PrefStore::open(file);
+        store->deleteKey("coins");
+    }
+    LogCapture log;
+    auto store = PrefStore::open(file);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+} // namespace

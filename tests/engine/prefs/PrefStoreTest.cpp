@@ -1,0 +1,249 @@
+// tests/engine/prefs/PrefStoreTest.cpp — values, keys, deletes and locations of the preference store.
+#include "engine/prefs/PrefStore.hpp"
+
+#include "engine/core/Log.hpp"
+#include "tests/engine/prefs/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+using engine::LogCapture;
+using engine::PrefStore;
+using prefs_test::TempDir;
+
+namespace {
+
+// Sets or unsets an environment variable for one test and puts it back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<PrefStore> reopen(std::unique_ptr<PrefStore>& store) {
+        store->close();
+        store.reset();
+        return PrefStore::open(file);
+    }
+
+    TempDir dir;
+    std::string file = dir.file("prefs.db");
+};
+
+TEST_F(PrefStoreTest, ValuesSurviveAFlushAndAReopenExactlyIncludingTheExtremes) {
+    const std::vector<std::pair<std::string, int>> values = {
+        {"zero", 0},          {"one", 1},          {"minusOne", -1},     {"coins", 123456},
+        {"debt", -987654321}, {"lowest", INT_MIN}, {"highest", INT_MAX},
+    };
+    auto store = PrefStore::open(file);
+    for (const auto& [key, value] : values) store->setInt(key, value);
+    for (const auto& [key, value] : values) EXPECT_EQ(store->getInt(key, 7), value) << key << " before flush";
+    ASSERT_TRUE(store->flush());
+
+    store = reopen(store);
+    for (const auto& [key, value] : values) EXPECT_EQ(store->getInt(key, 7), value) << key << " after reopen";
+}
+
+TEST_F(PrefStoreTest, AnAbsentKeyReadsItsDefaultAndADeletedKeyStaysDeleted) {
+    auto store = PrefStore::open(file);
+    EXPECT_FALSE(store->hasKey("Level"));
+    EXPECT_EQ(store->getInt("Level", 3), 3);
+    EXPECT_EQ(store->getInt("Level", INT_MIN), INT_MIN);
+
+    store->setInt("Level", 0);
+    store->setInt("coins", 50);
+    EXPECT_TRUE(store->hasKey("Level")); // a stored zero is present, not absent
+    EXPECT_EQ(store->getInt("Level", 3), 0);
+    ASSERT_TRUE(store->flush());
+
+    store->deleteKey("Level");
+    store->deleteKey("neverSet");
+    EXPECT_FALSE(store->hasKey("Level"));
+    EXPECT_EQ(store->getInt("Level", 9), 9);
+    ASSERT_TRUE(store->flush());
+
+    store = reopen(store);
+    EXPECT_FALSE(store->hasKey("Level"));
+    EXPECT_EQ(store->getInt("coins", 0), 50);
+}
+
+TEST_F(PrefStoreTest, KeysAreArbitraryStringsKeptApart) {
+    using namespace std::string_literals;
+    const std::vector<std::string> keys = {
+        ""s,
+        "levelUnlock0"s,
+        "levelUnlock00"s,
+        "LevelUnlock0"s,
+        "it's"s,
+        "say \"hi\""s,
+        "x'); DROP TABLE prefs; --"s,
+        "?1"s,
+        "%_*"s,
+        "ключ 鍵 🔑"s,
+        "tab\tnew\nline"s,
+        "nul\0inside"s,
+        "nul\0"s,
+        std::string(2000, 'k'),
+    };
+    auto store = PrefStore::open(file);
+    for (size_t i = 0; i < keys.size(); ++i) store->setInt(keys[i], static_cast<int>(i) * 10 - 30);
+    ASSERT_TRUE(store->flush());
+
+    store = reopen(store);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_TRUE(store->hasKey(keys[i])) << "key #" << i;
+        EXPECT_EQ(store->getInt(keys[i], 999), static_cast<int>(i) * 10 - 30) << "key #" << i;
+    }
+    EXPECT_FALSE(store->hasKey("nul")); // the bytes after a zero are part of the key
+}
+
+TEST_F(PrefStoreTest, ChangesThatWereNotFlushedAreLostWhenTheStoreIsAbandoned) {
+    auto store = PrefStore::open(file);
+    store->setInt("kept", 1);
+    store->setInt("changed", 1);
+    ASSERT_TRUE(store->flush());
+    store->setInt("changed", 2);
+    store->setInt("unflushed", 3);
+    store->deleteKey("kept");
+    store->abandon();
+    store.reset();
+
+    store = PrefStore::open(file);
+    EXPECT_EQ(store->getInt("kept", 0), 1);
+    EXPECT_EQ(store->getInt("changed", 0), 1);
+    EXPECT_FALSE(store->hasKey("unflushed"));
+}
+
+TEST_F(PrefStoreTest, DeleteAllThenFlushLeavesNoKeyButLaterSetsOfTheSameFlushStay) {
+    auto store = PrefStore::open(file);
+    store->setInt("Level", 4);
+    store->setInt("coins", 900);
+    ASSERT_TRUE(store->flush());
+
+    store->setInt("coins", 1000); // overtaken by the deleteAll below
+    store->deleteAll();
+    EXPECT_FALSE(store->hasKey("Level"));
+    EXPECT_FALSE(store->hasKey("coins"));
+    store->setInt("afterReset", 1);
+    ASSERT_TRUE(store->flush());
+
+    store = reopen(store);
+    EXPECT_FALSE(store->hasKey("Level"));
+    EXPECT_FALSE(store->hasKey("coins"));
+    EXPECT_EQ(store->getInt("afterReset", 0), 1);
+}
+
+TEST_F(PrefStoreTest, DeleteAllWithoutAFlushIsLostWhenTheStoreIsAbandoned) {
+    auto store = PrefStore::open(file);
+    store->setInt("Level", 4);
+    store->setInt("coins", 900);
+    ASSERT_TRUE(store->flush());
+    store->deleteAll();
+    store->abandon();
+    store.reset();
+
+    store = PrefStore::open(file);
+    EXPECT_EQ(store->getInt("Level", 0), 4);
+    EXPECT_EQ(store->getInt("coins", 0), 900);
+}
+
+TEST_F(PrefStoreTest, AStoreThatEndsCleanlyIsFlushed) {
+    {
+        auto store = PrefStore::open(file);
+        store->setInt("byClose", 1);
+        EXPECT_TRUE(store->close());
+        EXPECT_TRUE(store->close());               // a second close does nothing
+        EXPECT_EQ(store->getInt("byClose", 0), 1); // the memory copy stays readable
+    }
+    {
+        auto store = PrefStore::open(file);
+        store->setInt("byDestructor", 2);
+    }
+    auto store = PrefStore::open(file);
+    EXPECT_EQ(store->getInt("byClose", 0), 1);
+    EXPECT_EQ(store->getInt("byDestructor", 0), 2);
+}
+
+TEST_F(PrefStoreTest, AFlushWithNothingChangedSucceedsAndAHealthyStoreWritesNoLine) {
+    LogCapture log;
+    auto store = PrefStore::open(file);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->flush());
+    store->setInt("a", 1);
+    EXPECT_TRUE(store->hasPendingChanges());
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->hasPendingChanges());
+    EXPECT_TRUE(store->flush());
+    store = reopen(store);
+    EXPECT_EQ(store->getInt("a", 0), 1);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST_F(PrefStoreTest, ADirectoryGivenAsThePathHoldsTheStoreFileAndMissingDirectoriesAreCreated) {
+    auto inDir = PrefStore::open(dir.path());
+    EXPECT_EQ(inDir->path(), dir.file("prefs.db"));
+    inDir->setInt("a", 5);
+    ASSERT_TRUE(inDir->close());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("prefs.db")));
+
+    const std::string nested = dir.file("saves/slot one/my.db");
+    auto deep = PrefStore::open(nested);
+    EXPECT_EQ(deep->path(), nested);
+    deep->setInt("b", 6);
+    ASSERT_TRUE(deep->close());
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested));
+}
+
+TEST(PrefStoreLocation, TheDefaultPathFollowsTheXdgRuleAndItsDirectoryIsCreated) {
+    struct Case {
+        const char* name;
+        bool setXdg;            // XDG_DATA_HOME = <tmp>/data (absolute)
+        const char* xdgLiteral; // or this literal value (empty, relative), when not null
+        const char* expectedUnderTmp;
+    };
+    const Case cases[] = {
+        {"absolute XDG_DATA_HOME", true, nullptr, "/data/village/prefs.db"},
+        {"unset XDG_DATA_HOME", false, nullptr, "/home/.local/share/village/prefs.db"},
+        {"empty XDG_DATA_HOME", false, "", "/home/.local/share/village/prefs.db"},
+        {"relative XDG_DATA_HOME is ignored", false, "relative/data", "/home/.local/share/village/prefs.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string xdg = tmp.file("data");
+        ScopedEnv home("HOME", tmp.file("home").c_str());
+        ScopedEnv data("XDG_DATA_HOME", c.setXdg ? xdg.c_str() : c.xdgLiteral);
+        const std::string path = PrefStore::defaultPath();
+        EXPECT_EQ(path, tmp.path() + c.expectedUnderTmp);
+        EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(path).parent_path()));
+        EXPECT_FALSE(std::filesystem::exists("relative")); // nothing made under the working directory
+        if (c.setXdg) {
+            EXPECT_EQ(PrefStore::open("")->path(), path); // an empty path is the default one
+        }
+    }
+}
+
+} // namespace
