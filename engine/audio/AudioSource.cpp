@@ -27,6 +27,11 @@ void AudioSource::play() {
     a->recordPlay(clip.name, loop);
 }
 
+void AudioSource::setClip(const std::string& name) {
+    if (name != clip.name) stop();
+    clip.name = name;
+}
+
 void AudioSource::stop() {
     if (AudioSystem* a = AudioSystem::current(); a && source_.valid()) a->device().stop(source_);
 }

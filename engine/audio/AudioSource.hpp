@@ -22,8 +22,9 @@ public:
     void stop();
     bool isPlaying() const;
     void setVolume(float v);
-    void setClip(const std::string& name) { clip.name = name; }
-    void clearClip() { clip.name.clear(); }
+    // Changing the clip stops what the source was playing.
+    void setClip(const std::string& name);
+    void clearClip() { setClip(""); }
     bool hasClip() const { return !clip.name.empty(); }
 
     ~AudioSource() override;

@@ -1,0 +1,50 @@
+// engine/platform/PlatformEvent.hpp — one input or window event, free of any library type.
+#pragma once
+#include "engine/math/Vec2.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+enum class PlatformEventKind {
+    quit,        // the window was closed or the system asks the program to end
+    resized,     // the drawable changed size: `width`, `height` in framebuffer pixels
+    focusLost,   // the window went to the background (a phone's home button, another window)
+    focusGained, // it came back
+    mouseDown,
+    mouseUp,
+    mouseMove,
+    touchDown,
+    touchUp,
+    touchMove,
+    keyDown,
+    keyUp,
+};
+
+// Mouse buttons as the input layer numbers them.
+enum class MouseButton { none = -1, left = 0, right = 1, middle = 2 };
+
+struct PlatformEvent {
+    PlatformEventKind kind = PlatformEventKind::quit;
+
+    // Pointer events (mouse and touch) fill both positions: `position` in window pixels with the
+    // origin top-left and y down, `normalized` the same point in 0..1 of the window.
+    Vec2 position;
+    Vec2 normalized;
+    MouseButton button = MouseButton::none; // mouseDown/mouseUp; none for moves and touches
+    std::int64_t fingerId = 0;              // touch events: stable from touchDown to touchUp
+
+    // Key events: the physical key's name on a US layout ("w" stays under the left hand on any
+    // layout): "a".."z", "0".."9", "left", "right", "up", "down", "space", "escape", "return",
+    // "backspace", "tab", "shift", "ctrl", "alt", "delete", "home", "end", "pageup", "pagedown",
+    // "f1".."f12", "minus", "equals", "comma", "period", "slash", "keypad0".."keypad9".
+    // Keys without a name are not reported.
+    std::string key;
+    bool repeat = false; // keyDown sent again while the key is held
+
+    int width = 0; // resized
+    int height = 0;
+};
+
+} // namespace engine

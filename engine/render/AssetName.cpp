@@ -1,0 +1,21 @@
+// engine/render/AssetName.cpp — asset name checking.
+#include "engine/render/AssetName.hpp"
+
+namespace engine {
+
+bool isSafeAssetName(std::string_view name) {
+    if (name.empty() || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+// engine/render/Fonts.hpp — the game's two typefaces at any pixel size: metrics and glyph coverage bitmaps.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class FontWeight { regular, bold };
+
+// Pixel metrics of one face at one size.
+struct FontMetrics {
+    int ascent = 0;     // baseline to the top of the tallest glyphs
+    int descent = 0;    // baseline to the bottom of the deepest ones (positive)
+    int lineHeight = 0; // baseline to baseline
+};
+
+// One glyph's coverage (0 transparent .. 255 covered), cropped to its ink. `left` and `top` place
+// the bitmap's top-left relative to the pen on the baseline, y down (so `top` is usually negative).
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    std::vector<std::uint8_t> coverage; // width * height, rows top first
+};
+
+// Faces open lazily, one per weight and size, and stay open. A font file that cannot be opened
+// writes one error line; bold then falls back to regular, and text in a missing regular face
+// measures as nothing and draws nothing. A code point the face lacks is drawn as U+FFFD (or "?").
+// Needs no window or GL context.
+class Fonts {
+public:
+    static constexpr const char* defaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* defaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr int minSize = 1;
+    static constexpr int maxSize = 512;
+
+    Fonts(std::string regularPath = defaultRegular, std::string boldPath = defaultBold);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // A requested size in pixels, rounded and clamped to minSize..maxSize.
+    static int pixelSize(float size);
+
+    bool available(FontWeight weight, int sizePx);
+    FontMetrics metrics(FontWeight weight, int sizePx);
+    int advance(FontWeight weight, int sizePx, char32_t codepoint);
+    int kerning(FontWeight weight, int sizePx, char32_t left, char32_t right);
+    GlyphBitmap rasterize(FontWeight weight, int sizePx, char32_t codepoint);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace engine

@@ -1,0 +1,887 @@
+// engine/render/GlBackend.cpp — the Renderer on OpenGL ES 3.0: shaders, buffers, textures, the glyph atlas.
+// GL appears in this file only. Functions come through the window's loader, so nothing links libGLESv2.
+#include "engine/core/Log.hpp"
+#include "engine/render/AssetName.hpp"
+#include "engine/render/Renderer.hpp"
+
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Every GL entry point the renderer uses: loaded by name at start-up, all or nothing.
+#define VILLAGE_GL_FUNCTIONS(X)                                                                              \
+    X(PFNGLGETSTRINGPROC, GetString)                                                                         \
+    X(PFNGLGETERRORPROC, GetError)                                                                           \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
+    X(PFNGLSCISSORPROC, Scissor)                                                                             \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
+    X(PFNGLCLEARDEPTHFPROC, ClearDepthf)                                                                     \
+    X(PFNGLCLEARPROC, Clear)                                                                                 \
+    X(PFNGLENABLEPROC, Enable)                                                                               \
+    X(PFNGLDISABLEPROC, Disable)                                                                             \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                                                                         \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
+    X(PFNGLCULLFACEPROC, CullFace)                                                                           \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                                                         \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                     \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                           \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                         \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                                                         \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                         \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                         \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                         \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                                                           \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                           \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                                   \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                 \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                               \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
+    X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                                     \
+    X(PFNGLBINDSAMPLERPROC, BindSampler)                                                                     \
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)                                                         \
+    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                               \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
+    X(PFNGLFINISHPROC, Finish)                                                                               \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)
+
+struct Gl {
+#define VILLAGE_GL_MEMBER(type, name) type name = nullptr;
+    VILLAGE_GL_FUNCTIONS(VILLAGE_GL_MEMBER)
+#undef VILLAGE_GL_MEMBER
+
+    // False, naming the first missing function, when the driver lacks one.
+    bool load(Window::GlLoader loader) {
+#define VILLAGE_GL_LOAD(type, name)                                                                          \
+    name = reinterpret_cast<type>(loader("gl" #name));                                                       \
+    if (!name) {                                                                                             \
+        Log::error("render: the GL driver has no gl" #name);                                                 \
+        return false;                                                                                        \
+    }
+        VILLAGE_GL_FUNCTIONS(VILLAGE_GL_LOAD)
+#undef VILLAGE_GL_LOAD
+        return true;
+    }
+};
+
+// --- shaders (GLSL ES 3.00 only, so the same text serves phones and WebGL 2) ---
+
+// Mesh attributes: 0 position, 1 normal, 2 uv.
+const char* meshVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform; // xy scale, zw offset
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y); // mesh v runs up; image rows are stored top first
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Colours are premultiplied by alpha from here to the framebuffer (textures are premultiplied when
+// uploaded), so filtering never darkens transparent edges.
+const char* meshFragmentShader = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;        // straight alpha
+uniform bool uUnlit;
+uniform vec3 uToLight;      // unit vector toward the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform bool uFogEnabled;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;     // start, end
+out vec4 outColor;
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+    if (albedo.a < 0.004) discard;
+    vec3 rgb = albedo.rgb;
+    if (!uUnlit) {
+        float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
+        rgb *= uAmbient + uLightColor * lambert;
+    }
+    if (uFogEnabled) {
+        float d = distance(vWorldPosition, uCameraPosition);
+        float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        rgb = mix(uFogColor * albedo.a, rgb, clear);
+    }
+    outColor = vec4(rgb, albedo.a);
+}
+)";
+
+// 2D attributes: 0 position (pixels), 1 uv, 2 colour (bytes, straight alpha), 3 position relative
+// to the shape's centre, 4 shape (half width, half height, corner radius; radius < 0: no shape).
+const char* uiVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec3 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec3 vShape;
+void main() {
+    vUv = aUv;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* uiFragmentShader = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec3 vShape;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (vShape.z >= 0.0) {
+        // Signed distance to the rounded rectangle; one pixel of smooth edge across the border.
+        vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        c *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    outColor = c;
+}
+)";
+
+struct MeshUniforms {
+    GLint viewProjection, model, normalMatrix, uvTransform, texture, color, unlit, toLight, lightColor,
+        ambient, cameraPosition, fogEnabled, fogColor, fogRange;
+};
+
+struct Vertex2D {
+    float x, y;
+    float u, v;
+    std::uint8_t r, g, b, a;
+    float localX, localY;
+    float halfWidth, halfHeight, radius;
+};
+
+struct Texture {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct MeshSlot {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint32_t generation = 1;
+    bool live = false;
+};
+
+struct Batch2D {
+    GLuint texture;
+    GLint first;
+    GLsizei count;
+};
+
+// Glyphs are packed in rows ("shelves") on pages of atlasSize squared, white with coverage as alpha.
+constexpr int atlasSize = 1024;
+constexpr int atlasPadding = 1; // keeps linear filtering from reaching a neighbour
+
+struct GlyphSlot {
+    int page = -1; // -1: nothing to draw (a space, a face that is missing)
+    int x = 0, y = 0, width = 0, height = 0;
+    int left = 0, top = 0;
+};
+
+struct AtlasPage {
+    GLuint texture = 0;
+    int shelfX = atlasPadding, shelfY = atlasPadding, shelfHeight = 0;
+};
+
+std::uint8_t toByte(float c) {
+    return std::uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace
+
+struct Renderer::State {
+    Gl gl;
+    Window* window = nullptr;
+    std::string version, rendererName;
+    SpriteCatalog sprites;
+    Fonts fonts;
+
+    GLuint meshProgram = 0, uiProgram = 0;
+    MeshUniforms mu{};
+    GLint uiScreen = -1, uiTexture = -1;
+    GLuint repeatSampler = 0, clampSampler = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+
+    Texture white, missing;
+    std::unordered_map<std::string, Texture> texturesByPath;
+    std::unordered_map<std::string, const Texture*> materialTextures; // by name, into the maps above
+    std::vector<MeshSlot> meshes;
+    std::vector<std::uint32_t> freeMeshes;
+
+    std::vector<AtlasPage> atlasPages;
+    std::map<std::tuple<int, int, char32_t>, GlyphSlot> glyphs; // (weight, size, code point)
+
+    // Frame state.
+    PixelSize frame;
+    bool inFrame = false;
+    bool meshPassReady = false; // the mesh program and this frame's uniforms are bound
+    Mat4 viewProjection;
+    Vec3 cameraPosition;
+    DirectionalLight light;
+    Fog fog;
+    std::vector<Vertex2D> vertices;
+    std::vector<Batch2D> batches;
+    std::set<GLenum> reportedErrors;
+
+    explicit State(const std::string& assetRoot) : sprites(assetRoot) {}
+
+    // --- start-up ---
+
+    GLuint compile(GLenum kind, const char* source, const char* what) {
+        GLuint s = gl.CreateShader(kind);
+        gl.ShaderSource(s, 1, &source, nullptr);
+        gl.CompileShader(s);
+        GLint ok = 0;
+        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+            Log::error(std::string("render: the ") + what + " shader does not compile: " + log);
+            gl.DeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+
+    GLuint link(const char* vertex, const char* fragment, const char* what) {
+        GLuint vs = compile(GL_VERTEX_SHADER, vertex, what);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, what);
+        GLuint p = 0;
+        if (vs && fs) {
+            p = gl.CreateProgram();
+            gl.AttachShader(p, vs);
+            gl.AttachShader(p, fs);
+            gl.LinkProgram(p);
+            GLint ok = 0;
+            gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                char log[2048] = {};
+                gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
+                Log::error(std::string("render: the ") + what + " shaders do not link: " + log);
+                gl.DeleteProgram(p);
+                p = 0;
+            }
+        }
+        if (vs) gl.DeleteShader(vs);
+        if (fs) gl.DeleteShader(fs);
+        return p;
+    }
+
+    bool start() {
+        auto str = [&](GLenum e) {
+            const GLubyte* s = gl.GetString(e);
+            return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+        };
+        version = str(GL_VERSION);
+        rendererName = str(GL_RENDERER);
+        meshProgram = link(meshVertexShader, meshFragmentShader, "mesh");
+        uiProgram = link(uiVertexShader, uiFragmentShader, "2D");
+        if (!meshProgram || !uiProgram) return false;
+
+        auto u = [&](const char* name) { return gl.GetUniformLocation(meshProgram, name); };
+        mu = {u("uViewProjection"), u("uModel"),      u("uNormalMatrix"), u("uUvTransform"), u("uTexture"),
+              u("uColor"),          u("uUnlit"),      u("uToLight"),      u("uLightColor"),  u("uAmbient"),
+              u("uCameraPosition"), u("uFogEnabled"), u("uFogColor"),     u("uFogRange")};
+        uiScreen = gl.GetUniformLocation(uiProgram, "uScreen");
+        uiTexture = gl.GetUniformLocation(uiProgram, "uTexture");
+        gl.UseProgram(meshProgram);
+        gl.Uniform1i(mu.texture, 0);
+        gl.UseProgram(uiProgram);
+        gl.Uniform1i(uiTexture, 0);
+        gl.UseProgram(0);
+
+        // Meshes repeat their textures (offset and scale rely on it) and are seen at every distance;
+        // 2D images are drawn near their own size and must not wrap onto their opposite edge.
+        gl.GenSamplers(1, &repeatSampler);
+        gl.SamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        gl.SamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        gl.SamplerParameteri(repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        gl.SamplerParameteri(repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.GenSamplers(1, &clampSampler);
+        gl.SamplerParameteri(clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.SamplerParameteri(clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.SamplerParameteri(clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.SamplerParameteri(clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+        gl.GenVertexArrays(1, &uiVao);
+        gl.GenBuffers(1, &uiVbo);
+        gl.BindVertexArray(uiVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        auto attrib = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, std::size_t offset) {
+            gl.EnableVertexAttribArray(index);
+            gl.VertexAttribPointer(index, size, type, normalized, sizeof(Vertex2D),
+                                   reinterpret_cast<const void*>(offset));
+        };
+        attrib(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex2D, x));
+        attrib(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex2D, u));
+        attrib(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex2D, r));
+        attrib(3, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex2D, localX));
+        attrib(4, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex2D, halfWidth));
+        gl.BindVertexArray(0);
+
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        white = upload(Image::filled(1, 1, Color::white()));
+        missing = upload(Image::checker(8, 8, 4, Color{1, 0, 1, 1}, Color{0.1f, 0.1f, 0.1f, 1}));
+        return gl.GetError() == GL_NO_ERROR;
+    }
+
+    void stop() {
+        for (MeshSlot& m : meshes)
+            if (m.live) freeMesh(m);
+        auto drop = [&](Texture& t) {
+            if (t.id) gl.DeleteTextures(1, &t.id);
+        };
+        for (auto& [path, t] : texturesByPath) drop(t);
+        drop(white);
+        drop(missing);
+        for (AtlasPage& p : atlasPages) gl.DeleteTextures(1, &p.texture);
+        if (uiVbo) gl.DeleteBuffers(1, &uiVbo);
+        if (uiVao) gl.DeleteVertexArrays(1, &uiVao);
+        if (repeatSampler) gl.DeleteSamplers(1, &repeatSampler);
+        if (clampSampler) gl.DeleteSamplers(1, &clampSampler);
+        if (meshProgram) gl.DeleteProgram(meshProgram);
+        if (uiProgram) gl.DeleteProgram(uiProgram);
+    }
+
+    // --- textures ---
+
+    Texture upload(const Image& img) {
+        // Premultiply: see the shaders.
+        std::vector<std::uint8_t> px(img.pixels);
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                px[i + std::size_t(c)] = std::uint8_t((px[i + std::size_t(c)] * px[i + 3] + 127) / 255);
+        Texture t{0, img.width, img.height};
+        gl.GenTextures(1, &t.id);
+        gl.BindTexture(GL_TEXTURE_2D, t.id);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      px.data());
+        gl.GenerateMipmap(GL_TEXTURE_2D);
+        return t;
+    }
+
+    // The texture of an image file, read on first use; a file that cannot be read is reported by
+    // the loader once and draws as the checker from then on.
+    const Texture& imageTexture(const std::string& path) {
+        auto it = texturesByPath.find(path);
+        if (it != texturesByPath.end()) return it->second.id ? it->second : missing;
+        Texture& t = texturesByPath[path];
+        if (std::optional<Image> img = Image::loadPng(path)) t = upload(*img);
+        return t.id ? t : missing;
+    }
+
+    const Texture& materialTexture(const std::string& name) {
+        if (name.empty()) return white;
+        auto it = materialTextures.find(name);
+        if (it != materialTextures.end()) return *it->second;
+        const Texture* t = &missing;
+        if (isSafeAssetName(name))
+            t = &imageTexture(sprites.assetRoot() + "/textures/" + name + ".png");
+        else
+            Log::error("render: bad texture name \"" + name +
+                       "\": expected a path below textures/ without . or ..");
+        materialTextures[name] = t; // unordered_map values stay put, so the pointer holds
+        return *t;
+    }
+
+    // --- meshes ---
+
+    void freeMesh(MeshSlot& m) {
+        gl.DeleteVertexArrays(1, &m.vao);
+        gl.DeleteBuffers(1, &m.vbo);
+        gl.DeleteBuffers(1, &m.ibo);
+        m.live = false;
+        ++m.generation;
+    }
+
+    MeshSlot* slot(MeshHandle h) {
+        if (!h.valid() || h.index >= meshes.size()) return nullptr;
+        MeshSlot& m = meshes[h.index];
+        return m.live && m.generation == h.generation ? &m : nullptr;
+    }
+
+    void prepareMeshPass() {
+        if (meshPassReady) return;
+        meshPassReady = true;
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LEQUAL);
+        gl.Enable(GL_CULL_FACE);
+        gl.CullFace(GL_BACK);
+        gl.FrontFace(GL_CW); // the engine's meshes wind clockwise seen from the front (left-handed frame)
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.UseProgram(meshProgram);
+        gl.BindSampler(0, repeatSampler);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.UniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, viewProjection.m);
+        Vec3 toLight = (-light.direction).normalized();
+        gl.Uniform3f(mu.toLight, toLight.x, toLight.y, toLight.z);
+        gl.Uniform3f(mu.lightColor, light.color.r, light.color.g, light.color.b);
+        gl.Uniform3f(mu.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+        gl.Uniform3f(mu.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        gl.Uniform1i(mu.fogEnabled, fog.enabled ? 1 : 0);
+        gl.Uniform3f(mu.fogColor, fog.color.r, fog.color.g, fog.color.b);
+        gl.Uniform2f(mu.fogRange, fog.start, fog.end);
+    }
+
+    // --- 2D ---
+
+    void push(GLuint texture, const Vertex2D* v, std::size_t count) {
+        if (!inFrame || count == 0) return;
+        if (batches.empty() || batches.back().texture != texture)
+            batches.push_back({texture, GLint(vertices.size()), 0});
+        vertices.insert(vertices.end(), v, v + count);
+        batches.back().count += GLsizei(count);
+    }
+
+    static Vertex2D vertex(float x, float y, float u, float v, Color c) {
+        return {x, y, u, v, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a), 0, 0, 0, 0, -1.0f};
+    }
+
+    // An axis-aligned quad from (x0, y0) to (x1, y1) with texture coordinates (u0, v0)..(u1, v1).
+    void quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              Color c) {
+        Vertex2D q[6] = {vertex(x0, y0, u0, v0, c), vertex(x1, y0, u1, v0, c), vertex(x1, y1, u1, v1, c),
+                         vertex(x0, y0, u0, v0, c), vertex(x1, y1, u1, v1, c), vertex(x0, y1, u0, v1, c)};
+        push(texture, q, 6);
+    }
+
+    const GlyphSlot& glyph(FontWeight weight, int size, char32_t c) {
+        auto key = std::make_tuple(int(weight), size, c);
+        auto it = glyphs.find(key);
+        if (it != glyphs.end()) return it->second;
+        GlyphSlot& g = glyphs[key];
+        GlyphBitmap bm = fonts.rasterize(weight, size, c);
+        if (bm.width <= 0 || bm.width + 2 * atlasPadding > atlasSize ||
+            bm.height + 2 * atlasPadding > atlasSize)
+            return g;
+        if (atlasPages.empty() || !fits(atlasPages.back(), bm)) newPage();
+        AtlasPage& p = atlasPages.back();
+        if (p.shelfX + bm.width + atlasPadding > atlasSize) { // next shelf
+            p.shelfX = atlasPadding;
+            p.shelfY += p.shelfHeight + atlasPadding;
+            p.shelfHeight = 0;
+        }
+        g = {int(atlasPages.size()) - 1, p.shelfX, p.shelfY, bm.width, bm.height, bm.left, bm.top};
+        std::vector<std::uint8_t> rgba(bm.coverage.size() * 4);
+        for (std::size_t i = 0; i < bm.coverage.size(); ++i)
+            std::memset(&rgba[i * 4], bm.coverage[i], 4); // premultiplied white
+        gl.BindTexture(GL_TEXTURE_2D, p.texture);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.data());
+        p.shelfX += bm.width + atlasPadding;
+        p.shelfHeight = std::max(p.shelfHeight, bm.height);
+        return g;
+    }
+
+    static bool fits(const AtlasPage& p, const GlyphBitmap& bm) {
+        bool onShelf = p.shelfX + bm.width + atlasPadding <= atlasSize;
+        int y = onShelf ? p.shelfY : p.shelfY + p.shelfHeight + atlasPadding;
+        return y + bm.height + atlasPadding <= atlasSize;
+    }
+
+    void newPage() {
+        AtlasPage p;
+        std::vector<std::uint8_t> clear(std::size_t(atlasSize) * atlasSize * 4, 0);
+        gl.GenTextures(1, &p.texture);
+        gl.BindTexture(GL_TEXTURE_2D, p.texture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize, atlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      clear.data());
+        // Pages have no mipmaps (glyphs are drawn at their own size): the clamp sampler's filter
+        // decides, and the texture's own is set to match in case a sampler is ever not bound.
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        atlasPages.push_back(p);
+    }
+
+    void drawBatches() {
+        if (vertices.empty()) return;
+        gl.Disable(GL_DEPTH_TEST);
+        gl.Disable(GL_CULL_FACE);
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.Viewport(0, 0, frame.width, frame.height);
+        gl.UseProgram(uiProgram);
+        gl.Uniform2f(uiScreen, float(std::max(frame.width, 1)), float(std::max(frame.height, 1)));
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindSampler(0, clampSampler);
+        gl.BindVertexArray(uiVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex2D)), vertices.data(),
+                      GL_STREAM_DRAW);
+        for (const Batch2D& b : batches) {
+            gl.BindTexture(GL_TEXTURE_2D, b.texture);
+            gl.DrawArrays(GL_TRIANGLES, b.first, b.count);
+        }
+        gl.BindVertexArray(0);
+    }
+
+    void checkErrors() {
+        for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError())
+            if (reportedErrors.insert(e).second) {
+                char code[16];
+                std::snprintf(code, sizeof code, "0x%04x", unsigned(e));
+                Log::error(std::string("render: GL error ") + code + " during a frame");
+            }
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Renderer::~Renderer() {
+    state_->stop();
+}
+
+std::unique_ptr<Renderer> Renderer::create(Window& window, const std::string& assetRoot) {
+    auto s = std::make_unique<State>(assetRoot);
+    s->window = &window;
+    if (!s->gl.load(window.glLoader())) return nullptr;
+    if (!s->start()) {
+        Log::error("render: cannot start on \"" + s->version + "\"");
+        s->stop();
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(std::move(s)));
+}
+
+void Renderer::beginFrame(Color clear) {
+    State& s = *state_;
+    assert(!s.inFrame && "Renderer::beginFrame: the previous frame was not ended");
+    s.inFrame = true;
+    s.meshPassReady = false;
+    s.frame = s.window->drawableSize();
+    s.vertices.clear();
+    s.batches.clear();
+    s.viewProjection = Mat4{};
+    s.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.gl.Disable(GL_SCISSOR_TEST);
+    s.gl.Viewport(0, 0, s.frame.width, s.frame.height);
+    s.gl.ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    s.gl.ClearDepthf(1.0f);
+    s.gl.DepthMask(GL_TRUE);
+    s.gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::endFrame() {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::endFrame: call beginFrame first");
+    s.gl.Disable(GL_SCISSOR_TEST);
+    s.drawBatches();
+    s.gl.UseProgram(0);
+    s.checkErrors();
+    s.inFrame = false;
+}
+
+Image Renderer::readPixels() {
+    State& s = *state_;
+    Image img;
+    img.width = s.frame.width;
+    img.height = s.frame.height;
+    img.pixels.resize(std::size_t(img.width) * std::size_t(img.height) * 4);
+    if (img.empty()) return img;
+    s.gl.Finish();
+    s.gl.ReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    // GL's rows run bottom to top; a screen is opaque whatever the framebuffer keeps in alpha.
+    std::vector<std::uint8_t> row(std::size_t(img.width) * 4);
+    for (int y = 0; y < img.height / 2; ++y) {
+        std::uint8_t* a = img.at(0, y);
+        std::uint8_t* b = img.at(0, img.height - 1 - y);
+        std::memcpy(row.data(), a, row.size());
+        std::memcpy(a, b, row.size());
+        std::memcpy(b, row.data(), row.size());
+    }
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    return img;
+}
+
+PixelSize Renderer::frameSize() const {
+    return state_->frame;
+}
+
+void Renderer::setCamera(const Mat4& view, const Mat4& projection, Vec3 position, const PixelRect& viewport) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::setCamera: call it between beginFrame and endFrame");
+    s.viewProjection = projection * view;
+    s.cameraPosition = position;
+    s.meshPassReady = false;
+    if (viewport.width > 0.0f && viewport.height > 0.0f) {
+        // GL's viewport origin is bottom-left.
+        GLint x = GLint(std::lround(viewport.x));
+        GLint w = GLint(std::lround(viewport.width)), h = GLint(std::lround(viewport.height));
+        GLint y = s.frame.height - GLint(std::lround(viewport.y)) - h;
+        s.gl.Viewport(x, y, w, h);
+        s.gl.Enable(GL_SCISSOR_TEST);
+        s.gl.Scissor(x, y, w, h);
+        s.gl.DepthMask(GL_TRUE);
+        s.gl.Clear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        s.gl.Disable(GL_SCISSOR_TEST);
+        s.gl.Viewport(0, 0, s.frame.width, s.frame.height);
+    }
+}
+
+void Renderer::setLight(const DirectionalLight& light) {
+    state_->light = light;
+    state_->meshPassReady = false;
+}
+
+void Renderer::setFog(const Fog& fog) {
+    state_->fog = fog;
+    state_->meshPassReady = false;
+}
+
+MeshHandle Renderer::uploadMesh(const MeshData& mesh) {
+    State& s = *state_;
+    Gl& gl = s.gl;
+    std::size_t n = mesh.positions.size();
+    assert((mesh.normals.empty() || mesh.normals.size() == n) &&
+           "uploadMesh: give one normal per position, or none");
+    assert((mesh.uvs.empty() || mesh.uvs.size() == n) && "uploadMesh: give one uv per position, or none");
+    assert(mesh.indices.size() % 3 == 0 && "uploadMesh: indices come in threes (triangles)");
+    assert(std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](std::uint32_t i) { return i < n; }) &&
+           "uploadMesh: an index is past the last position");
+
+    std::vector<float> interleaved;
+    interleaved.reserve(n * 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec3 p = mesh.positions[i];
+        Vec3 nn = mesh.normals.empty() ? Vec3::up() : mesh.normals[i];
+        Vec2 uv = mesh.uvs.empty() ? Vec2{} : mesh.uvs[i];
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y});
+    }
+    std::uint32_t index;
+    if (!s.freeMeshes.empty()) {
+        index = s.freeMeshes.back();
+        s.freeMeshes.pop_back();
+    } else {
+        index = std::uint32_t(s.meshes.size());
+        s.meshes.emplace_back();
+    }
+    MeshSlot& m = s.meshes[index];
+    m.live = true;
+    m.indexCount = GLsizei(mesh.indices.size());
+    gl.GenVertexArrays(1, &m.vao);
+    gl.GenBuffers(1, &m.vbo);
+    gl.GenBuffers(1, &m.ibo);
+    gl.BindVertexArray(m.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(),
+                  GL_STATIC_DRAW);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
+                  mesh.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    for (GLuint a = 0; a < 3; ++a) {
+        static constexpr GLint sizes[] = {3, 3, 2};
+        static constexpr std::size_t offsets[] = {0, 3, 6};
+        gl.EnableVertexAttribArray(a);
+        gl.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offsets[a] * sizeof(float)));
+    }
+    gl.BindVertexArray(0);
+    return {index, m.generation};
+}
+
+void Renderer::releaseMesh(MeshHandle mesh) {
+    State& s = *state_;
+    if (MeshSlot* m = s.slot(mesh)) {
+        s.freeMesh(*m);
+        s.freeMeshes.push_back(mesh.index);
+    }
+}
+
+void Renderer::drawMesh(MeshHandle mesh, const Mat4& model, const Material& material) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::drawMesh: call it between beginFrame and endFrame");
+    MeshSlot* m = s.slot(mesh);
+    assert((m || !mesh.valid()) && "Renderer::drawMesh: the mesh was released");
+    if (!m || !s.inFrame || m->indexCount == 0) return;
+    Gl& gl = s.gl;
+    s.prepareMeshPass();
+
+    // Normals go through the inverse transpose, so non-uniform scale keeps them perpendicular.
+    Mat4 inv = model.inverse();
+    float normalMatrix[9];
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) normalMatrix[c * 3 + r] = inv.at(c, r);
+    gl.UniformMatrix4fv(s.mu.model, 1, GL_FALSE, model.m);
+    gl.UniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, normalMatrix);
+    gl.Uniform4f(s.mu.uvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+                 material.textureOffset.y);
+    gl.Uniform4f(s.mu.color, material.color.r, material.color.g, material.color.b, material.color.a);
+    gl.Uniform1i(s.mu.unlit, material.unlit ? 1 : 0);
+    gl.BindTexture(GL_TEXTURE_2D, s.materialTexture(material.mainTexture).id);
+    bool translucent = material.color.a < 1.0f;
+    gl.DepthMask(translucent ? GL_FALSE : GL_TRUE);
+    gl.BindVertexArray(m->vao);
+    gl.DrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    gl.BindVertexArray(0);
+    if (translucent) gl.DepthMask(GL_TRUE);
+}
+
+void Renderer::drawImage(const PixelRect& rect, const std::string& sprite, Color color, const ImageFill& fill,
+                         bool preserveAspect) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::drawImage: call it between beginFrame and endFrame");
+    const Texture* tex = &s.white;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // image rows top first: v0 is the region's top
+    float aspect = 0;
+    if (!sprite.empty()) {
+        const SpriteInfo& info = s.sprites.resolve(sprite);
+        tex = info.found ? &s.imageTexture(info.imagePath) : &s.missing;
+        if (info.found && tex != &s.missing && tex->width > 0 && tex->height > 0) {
+            u0 = float(info.x) / float(tex->width);
+            v0 = float(info.y) / float(tex->height);
+            u1 = float(info.x + info.width) / float(tex->width);
+            v1 = float(info.y + info.height) / float(tex->height);
+            aspect = float(info.width) / float(info.height);
+        }
+    }
+    PixelRect r = rect;
+    if (preserveAspect && aspect > 0 && r.width > 0 && r.height > 0) {
+        if (r.width / r.height > aspect) {
+            float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
+    }
+    std::vector<Vec2> tris = fillTriangles(fill);
+    std::vector<Vertex2D> out;
+    out.reserve(tris.size());
+    for (Vec2 p : tris) // the fill's square is y up; the screen and the image rows are y down
+        out.push_back(State::vertex(r.x + p.x * r.width, r.y + (1.0f - p.y) * r.height, u0 + p.x * (u1 - u0),
+                                    v0 + (1.0f - p.y) * (v1 - v0), color));
+    s.push(tex->id, out.data(), out.size());
+}
+
+void Renderer::drawText(std::string_view utf8, const PixelRect& rect, const TextStyle& style) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::drawText: call it between beginFrame and endFrame");
+    TextLayout layout = layoutText(s.fonts, utf8, style, rect);
+    for (const PlacedGlyph& pg : layout.glyphs) {
+        const GlyphSlot& g = s.glyph(layout.weight, layout.sizePx, pg.codepoint);
+        if (g.page < 0) continue;
+        float x0 = pg.x + float(g.left), y0 = pg.baseline + float(g.top);
+        const float texel = 1.0f / float(atlasSize);
+        s.quad(s.atlasPages[std::size_t(g.page)].texture, x0, y0, x0 + float(g.width), y0 + float(g.height),
+               float(g.x) * texel, float(g.y) * texel, float(g.x + g.width) * texel,
+               float(g.y + g.height) * texel, style.color);
+    }
+}
+
+Vec2 Renderer::measureText(std::string_view utf8, const TextStyle& style, float wrapWidth) {
+    return engine::measureText(state_->fonts, utf8, style, wrapWidth);
+}
+
+void Renderer::drawRoundedRect(const PixelRect& rect, float radius, Color color) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::drawRoundedRect: call it between beginFrame and endFrame");
+    if (rect.width <= 0 || rect.height <= 0) return;
+    float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
+    float rad = std::clamp(radius, 0.0f, std::min(hw, hh));
+    Vec2 c = rect.center();
+    // One pixel beyond the edge so the smooth border is not cut off.
+    float x0 = rect.x - 1, y0 = rect.y - 1, x1 = rect.x + rect.width + 1, y1 = rect.y + rect.height + 1;
+    auto v = [&](float x, float y) {
+        Vertex2D out = State::vertex(x, y, 0.5f, 0.5f, color);
+        out.localX = x - c.x;
+        out.localY = y - c.y;
+        out.halfWidth = hw;
+        out.halfHeight = hh;
+        out.radius = rad;
+        return out;
+    };
+    Vertex2D q[6] = {v(x0, y0), v(x1, y0), v(x1, y1), v(x0, y0), v(x1, y1), v(x0, y1)};
+    s.push(s.white.id, q, 6);
+}
+
+const std::string& Renderer::glVersion() const {
+    return state_->version;
+}
+const std::string& Renderer::glRenderer() const {
+    return state_->rendererName;
+}
+SpriteCatalog& Renderer::sprites() {
+    return state_->sprites;
+}
+Fonts& Renderer::fonts() {
+    return state_->fonts;
+}
+
+} // namespace engine

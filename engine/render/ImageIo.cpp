@@ -1,0 +1,47 @@
+// engine/render/ImageIo.cpp — PNG decoding and encoding through stb_image and stb_image_write.
+// stb appears in this file only; its implementations come from the system's libstb.
+#include "engine/core/Log.hpp"
+#include "engine/render/Image.hpp"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+
+namespace engine {
+
+std::optional<Image> Image::loadPng(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        Log::error("render: cannot read image \"" + path + "\": " + (why ? why : "unknown reason"));
+        return std::nullopt;
+    }
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(std::size_t(w) * std::size_t(h) * 4);
+    std::memcpy(img.pixels.data(), data, img.pixels.size());
+    stbi_image_free(data);
+    return img;
+}
+
+bool Image::savePng(const std::string& path) const {
+    if (empty() || pixels.size() != std::size_t(width) * std::size_t(height) * 4) {
+        Log::error("render: cannot write image \"" + path + "\": the image is empty");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
+        Log::error("render: cannot write image \"" + path + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool Image::readSize(const std::string& path, int& width, int& height) {
+    int channels = 0;
+    return stbi_info(path.c_str(), &width, &height, &channels) != 0;
+}
+
+} // namespace engine

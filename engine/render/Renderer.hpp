@@ -1,0 +1,116 @@
+// engine/render/Renderer.hpp — draws frames on a Window's GL ES 3.0 context: lit meshes, then 2D over them.
+#pragma once
+#include "engine/math/Color.hpp"
+#include "engine/math/Mat4.hpp"
+#include "engine/math/Vec2.hpp"
+#include "engine/math/Vec3.hpp"
+#include "engine/platform/Window.hpp"
+#include "engine/render/Fonts.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/ImageFill.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshData.hpp"
+#include "engine/render/PixelRect.hpp"
+#include "engine/render/SpriteCatalog.hpp"
+#include "engine/render/TextLayout.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// A mesh uploaded to the GPU. Empty (default) handles draw nothing; a released handle reads as stale.
+struct MeshHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0; // 0: empty
+    bool valid() const { return generation != 0; }
+    bool operator==(const MeshHandle&) const = default;
+};
+
+// The scene's one directional light and its ambient term (Lambert: ambient + colour * max(n.l, 0)).
+struct DirectionalLight {
+    Vec3 direction{0.3f, -1.0f, 0.4f}; // the way the light travels (need not be unit length)
+    Color color{1.0f, 0.96f, 0.9f, 1.0f};
+    Color ambient{0.35f, 0.37f, 0.42f, 1.0f};
+};
+
+// Linear fog by distance from the camera: none before `start`, only fog from `end` on.
+struct Fog {
+    bool enabled = false;
+    Color color{0.7f, 0.8f, 0.9f, 1.0f};
+    float start = 30.0f;
+    float end = 150.0f;
+};
+
+// The renderer never decides what to draw: components call it each frame. A frame is
+//   beginFrame(clear)
+//   setCamera / setLight / setFog, drawMesh ...      (3D, drawn as called, depth-tested)
+//   drawImage / drawText / drawRoundedRect ...        (2D, kept and drawn at endFrame in call order,
+//                                                      always over this frame's 3D)
+//   endFrame(), then readPixels() if a screenshot is wanted, then Window::swap().
+// 2D coordinates are drawable pixels with the origin top-left and y down.
+// Textures are read once per name and cached for the renderer's life; missing ones draw as a
+// magenta checker after one error line. The renderer must be destroyed before its Window.
+class Renderer {
+public:
+    // Starts on `window`'s current context; `assetRoot` is the game's assets/ folder (sprites/ and
+    // textures/ are looked up under it). Null, with an error line, when the GL driver falls short.
+    static std::unique_ptr<Renderer> create(Window& window, const std::string& assetRoot);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- frame ---
+    // Clears colour and depth, sizes the viewport to the window's drawable and drops last frame's 2D.
+    void beginFrame(Color clear);
+    // Draws the frame's 2D over its 3D.
+    void endFrame();
+    // The finished frame (after endFrame, before the swap), rows top first, alpha 255.
+    Image readPixels();
+    PixelSize frameSize() const; // the drawable size this frame was begun with
+
+    // --- 3D ---
+    // The camera for the next drawMesh calls: view (world to camera) and projection matrices of the
+    // engine's left-handed frame (Mat4::perspective), and the camera's world position (for fog).
+    // An empty viewport is the whole frame; a camera given its own viewport (a minimap) draws inside
+    // it over what is there, with the depth cleared there first.
+    void setCamera(const Mat4& view, const Mat4& projection, Vec3 position, const PixelRect& viewport = {});
+    void setLight(const DirectionalLight& light);
+    void setFog(const Fog& fog);
+
+    // Uploads a mesh once; draw it as often as wanted. Invariants of MeshData hold (asserted).
+    MeshHandle uploadMesh(const MeshData& mesh);
+    void releaseMesh(MeshHandle mesh);
+    // Draws `mesh` placed by `model` (local to world): the material's colour times its main texture at
+    // uv * scale + offset, lit unless the material is unlit, then fogged. Translucent colours (alpha
+    // below 1) blend without writing depth: draw them after the opaque ones, far to near.
+    void drawMesh(MeshHandle mesh, const Mat4& model, const Material& material);
+
+    // --- 2D ---
+    // An image in `rect`: the sprite (see SpriteCatalog; empty for a plain rectangle) times `color`,
+    // showing `fill.amount` of it; `preserveAspect` fits the sprite's shape inside the rectangle,
+    // centred, instead of stretching it.
+    void drawImage(const PixelRect& rect, const std::string& sprite, Color color, const ImageFill& fill = {},
+                   bool preserveAspect = false);
+    // Text laid out in `rect` (see layoutText): glyphs come from an atlas built as they are first used.
+    void drawText(std::string_view utf8, const PixelRect& rect, const TextStyle& style);
+    // The size `utf8` takes in `style` (wrapped at `wrapWidth` when the style wraps).
+    Vec2 measureText(std::string_view utf8, const TextStyle& style, float wrapWidth = 0.0f);
+    // A filled rectangle with corners of `radius` pixels and smooth edges (UI panels).
+    void drawRoundedRect(const PixelRect& rect, float radius, Color color);
+
+    // --- what it runs on ---
+    const std::string& glVersion() const;  // GL_VERSION of the context
+    const std::string& glRenderer() const; // GL_RENDERER
+    SpriteCatalog& sprites();
+    Fonts& fonts();
+
+private:
+    struct State; // GlBackend.cpp
+    explicit Renderer(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+} // namespace engine

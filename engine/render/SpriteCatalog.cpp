@@ -1,0 +1,125 @@
+// engine/render/SpriteCatalog.cpp — sprite name resolution and atlas files (read with nlohmann-json).
+// nlohmann-json appears in this file only within engine/render.
+#include "engine/render/SpriteCatalog.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/render/AssetName.hpp"
+#include "engine/render/Image.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+namespace engine {
+
+namespace {
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+SpriteCatalog::SpriteCatalog(std::string assetRoot) : root_(std::move(assetRoot)) {}
+
+const SpriteInfo& SpriteCatalog::resolve(const std::string& name) {
+    auto cached = sprites_.find(name);
+    if (cached != sprites_.end()) return cached->second;
+    SpriteInfo& info = sprites_[name];
+    if (!isSafeAssetName(name)) {
+        Log::error("render: bad sprite name \"" + name +
+                   "\": expected a path below sprites/ without . or ..");
+        return info;
+    }
+
+    std::string file = root_ + "/sprites/" + name + ".png";
+    if (isFile(file)) {
+        if (Image::readSize(file, info.width, info.height)) {
+            info.found = true;
+            info.imagePath = file;
+        } else {
+            Log::error("render: sprite \"" + name + "\": cannot read image " + file);
+        }
+        return info;
+    }
+    std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos && slash > 0 && slash + 1 < name.size()) {
+        std::string atlasName = name.substr(0, slash);
+        std::string region = name.substr(slash + 1);
+        Atlas& a = atlas(atlasName);
+        if (a.loaded) {
+            auto r = a.regions.find(region);
+            if (r != a.regions.end()) {
+                info = r->second; // a bad region was reported with its atlas
+                return info;
+            }
+            Log::error("render: missing sprite \"" + name + "\": no " + file + " and no region \"" + region +
+                       "\" in " + root_ + "/sprites/" + atlasName + ".atlas.json");
+            return info;
+        }
+        if (isFile(root_ + "/sprites/" + atlasName + ".atlas.json")) return info; // broken atlas: reported
+    }
+    Log::error("render: missing sprite \"" + name + "\": no " + file);
+    return info;
+}
+
+SpriteCatalog::Atlas& SpriteCatalog::atlas(const std::string& atlasName) {
+    auto [it, inserted] = atlases_.try_emplace(atlasName);
+    Atlas& a = it->second;
+    if (!inserted) return a;
+
+    std::string path = root_ + "/sprites/" + atlasName + ".atlas.json";
+    if (!isFile(path)) return a; // not an atlas: the caller reports the missing sprite
+    auto fail = [&](const std::string& what) -> Atlas& {
+        Log::error("render: atlas " + path + ": " + what);
+        return a;
+    };
+    std::ifstream in(path);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) return fail("not valid JSON");
+    if (!doc.is_object()) return fail("expected an object with \"regions\"");
+
+    std::string leaf = atlasName.substr(atlasName.rfind('/') + 1);
+    std::string image = leaf + ".png";
+    if (doc.contains("image")) {
+        if (!doc["image"].is_string()) return fail("/image: expected a file name");
+        image = doc["image"].get<std::string>();
+    }
+    a.imagePath = std::filesystem::path(path).parent_path().string() + "/" + image;
+    if (!Image::readSize(a.imagePath, a.imageWidth, a.imageHeight))
+        return fail("cannot read its image " + a.imagePath);
+    if (!doc.contains("regions") || !doc["regions"].is_object())
+        return fail("/regions: expected an object of named regions");
+
+    for (const auto& [regionName, r] : doc["regions"].items()) {
+        // A bad region is reported here and kept as not found, so that drawing it adds no more lines.
+        SpriteInfo& info = a.regions[regionName];
+        std::string where = "/regions/" + regionName;
+        int* fields[] = {&info.x, &info.y, &info.width, &info.height};
+        const char* keys[] = {"x", "y", "w", "h"};
+        bool complete = true;
+        for (int k = 0; k < 4 && complete; ++k) {
+            complete = r.is_object() && r.contains(keys[k]) && r[keys[k]].is_number_integer();
+            if (complete)
+                *fields[k] = r[keys[k]].get<int>();
+            else
+                fail(where + "/" + keys[k] + ": expected a whole number of pixels");
+        }
+        if (!complete) continue;
+        if (info.x < 0 || info.y < 0 || info.width <= 0 || info.height <= 0 ||
+            info.x + info.width > a.imageWidth || info.y + info.height > a.imageHeight) {
+            fail(where + ": region " + std::to_string(info.x) + "," + std::to_string(info.y) + " " +
+                 std::to_string(info.width) + "x" + std::to_string(info.height) + " is outside the " +
+                 std::to_string(a.imageWidth) + "x" + std::to_string(a.imageHeight) + " image");
+            continue;
+        }
+        info.found = true;
+        info.imagePath = a.imagePath;
+    }
+    a.loaded = true;
+    return a;
+}
+
+} // namespace engine

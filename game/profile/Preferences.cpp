@@ -1,0 +1,67 @@
+// game/profile/Preferences.cpp — the profile over the engine's preference store.
+#include "game/profile/Preferences.hpp"
+
+#include <climits>
+
+#include "engine/core/Statics.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "game/profile/StoredKeys.hpp"
+#include "game/screens/ModeSelectionScript.hpp"
+
+std::unique_ptr<Preferences> Preferences::_instance;
+
+void Preferences::registerStatics() {
+    engine::Statics::addResetHook("Preferences._instance", [] { _instance.reset(); });
+}
+
+Preferences& Preferences::Instance() {
+    auto profile = std::make_unique<Preferences>();
+    profile->Load();
+    _instance = std::move(profile);
+    return *_instance;
+}
+
+std::string Preferences::unlockKey() {
+    return StoredKeys::withIndex(StoredKeys::levelUnlockPrefix, ModeSelectionScript::ModeNum);
+}
+
+void Preferences::Load() {
+    _level = engine::Prefs::getInt(StoredKeys::level, 0);
+    _levelUnlock = engine::Prefs::getInt(unlockKey(), 0);
+    _coins = engine::Prefs::getInt(StoredKeys::coins, 0);
+}
+
+void Preferences::Save() {
+    engine::Prefs::setInt(StoredKeys::level, _level);
+    engine::Prefs::setInt(unlockKey(), _levelUnlock);
+    engine::Prefs::setInt(StoredKeys::coins, _coins);
+    engine::Prefs::flush();
+}
+
+void Preferences::Reset() {
+    engine::Prefs::deleteAll();
+    engine::Prefs::flush();
+    Load();
+}
+
+void Preferences::Level(int value) {
+    _level = value;
+    Save();
+}
+
+void Preferences::LevelUnlock(int value) {
+    _levelUnlock = value;
+    Save();
+}
+
+void Preferences::coins(int value) {
+    _coins = value;
+    Save();
+}
+
+int Preferences::AddCoinsClamped(int balance, int amount) {
+    long long sum = static_cast<long long>(balance) + amount;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}

@@ -1,0 +1,36 @@
+// game/profile/Preferences.hpp — the player profile: level, unlocked level of the current mode, coins.
+#pragma once
+#include <memory>
+#include <string>
+
+// Holds nothing the store does not hold: every access of Instance loads the three values afresh, and
+// every property write saves all three and flushes at once. The unlock key is formed from ModeNum
+// at the moment of the load and of the save.
+class Preferences {
+public:
+    static Preferences& Instance();
+
+    int Level() const { return _level; }
+    void Level(int value);
+    int LevelUnlock() const { return _levelUnlock; }
+    void LevelUnlock(int value);
+    int coins() const { return _coins; }
+    void coins(int value);
+
+    void Load();
+    void Save();
+    void Reset();
+
+    // Coins added past the largest 32-bit value stop there instead of wrapping to a negative balance.
+    static int AddCoinsClamped(int balance, int amount);
+
+    int _level = 0;
+    int _levelUnlock = 0;
+    int _coins = 0;
+
+    static std::unique_ptr<Preferences> _instance;
+    static void registerStatics();
+
+private:
+    static std::string unlockKey();
+};

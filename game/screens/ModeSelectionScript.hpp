@@ -1,0 +1,17 @@
+// game/screens/ModeSelectionScript.hpp — the mode selection screen; ModeNum is the run's chosen mode.
+#pragma once
+#include "engine/core/Component.hpp"
+
+namespace engine {
+template <class T>
+class Reflector;
+}
+
+class ModeSelectionScript : public engine::Component {
+public:
+    // The chosen game mode for the rest of the run; 1 is the free mode. Also the index of the mode's
+    // entry in the play scenes' per-mode level lists and part of the profile's unlock key.
+    static int ModeNum;
+
+    static void reflect(engine::Reflector<ModeSelectionScript>& r);
+};

@@ -1,0 +1,84 @@
+// tests/engine/render/MaterialLibraryTest.cpp — shared named materials, the unknown-name stand-in and run
+// resets.
+#include "engine/render/MaterialLibrary.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+Material roof() {
+    Material m;
+    m.color = Color{0.8f, 0.2f, 0.1f, 1.0f};
+    m.mainTexture = "roof_tiles";
+    m.textureScale = {2, 2};
+    return m;
+}
+} // namespace
+
+TEST(MaterialLibrary, EveryHolderOfANameSharesOneMaterial) {
+    MaterialLibrary lib;
+    lib.define("roof", roof());
+    auto a = lib.get("roof");
+    auto b = lib.get("roof");
+    ASSERT_EQ(a, b);
+    a->mainTexture = "roof_moss";
+    EXPECT_EQ(b->mainTexture, "roof_moss");
+    EXPECT_EQ(b->name, "roof");
+}
+
+TEST(MaterialLibrary, RedefiningANameChangesTheMaterialItsHoldersHave) {
+    MaterialLibrary lib;
+    auto held = lib.define("roof", roof());
+    Material blue = roof();
+    blue.color = Color{0, 0, 1, 1};
+    lib.define("roof", blue);
+    EXPECT_EQ(held->color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(lib.get("roof"), held);
+}
+
+TEST(MaterialLibrary, AnUnknownNameIsReportedOnceAndGivesASharedMagentaStandIn) {
+    LogCapture log;
+    MaterialLibrary lib;
+    auto a = lib.get("X");
+    auto b = lib.get("X");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"engine: error: render: unknown material \"X\""});
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->color, (Color{1, 0, 1, 1}));
+    EXPECT_EQ(a->name, "X");
+    EXPECT_EQ(lib.find("X"), nullptr) << "a stand-in is not a definition";
+}
+
+TEST(MaterialLibrary, ADefinitionArrivingLateReachesTheStandInsHolders) {
+    LogCapture log;
+    MaterialLibrary lib;
+    auto early = lib.get("roof");
+    lib.define("roof", roof());
+    EXPECT_EQ(early->color, roof().color);
+    EXPECT_EQ(lib.get("roof"), early);
+    EXPECT_EQ(log.count("unknown material"), 1);
+}
+
+TEST(MaterialLibrary, ResetAllReturnsEveryMaterialToItsDefinitionInPlace) {
+    LogCapture log;
+    MaterialLibrary lib;
+    auto held = lib.define("roof", roof());
+    held->mainTexture = "roof_moss";
+    held->textureOffset = {0.5f, 0};
+    auto stand = lib.get("X");
+    stand->color = Color::white();
+
+    lib.resetAll();
+
+    EXPECT_EQ(*held, [] {
+        Material m = roof();
+        m.name = "roof";
+        return m;
+    }());
+    EXPECT_EQ(lib.get("roof"), held);
+    EXPECT_EQ(stand->color, (Color{1, 0, 1, 1}));
+    EXPECT_EQ(lib.get("X"), stand);
+    EXPECT_EQ(log.count("unknown material \"X\""), 2) << "a restarted run reports the unknown name again";
+}
