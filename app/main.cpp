@@ -1,54 +1,61 @@
-// app/main.cpp — the village executable: command line, then the headless loop.
+// app/main.cpp — the village executable: command line, then a scenario, the headless loop or the window.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
+#include "app/AssetPaths.hpp"
+#include "app/Options.hpp"
+#include "app/Runtime.hpp"
+#include "app/ScenarioRunner.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-
-namespace {
-
-// A heartbeat that proves the loop runs end to end until scene files arrive.
-class Heartbeat : public engine::Component {
-protected:
-    void onFirstFrame() override { start(beat(), "beat"); }
-    engine::Sequence beat() {
-        for (;;) {
-            co_await wait(1.0);
-            engine::Log::engine("heartbeat at " + std::to_string(world().time()) + " s");
-        }
-    }
-};
-
-int usage(int code) {
-    std::fprintf(code ? stderr : stdout, "usage: village [--headless] [--frames N]\n");
-    return code;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    long frames = 600;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a == "--headless")
-            headless = true;
-        else if (a == "--frames" && i + 1 < argc)
-            frames = std::strtol(argv[++i], nullptr, 10);
-        else if (a == "--help")
-            return usage(0);
-        else {
-            std::fprintf(stderr, "village: unknown option %s\n", argv[i]);
-            return usage(2);
-        }
+    using namespace village;
+    std::string error;
+    auto options = parseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "village: %s\n%s", error.c_str(), usageText());
+        return 2;
     }
-    (void)headless;
-    engine::World world;
-    engine::Object* root = world.createObject("Heartbeat");
-    root->addComponent<Heartbeat>();
-    for (long f = 0; f < frames; ++f) world.frame();
-    world.destroyAll();
-    return 0;
+    if (options->help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (!options->log.empty() && !engine::Log::openFile(options->log)) return 2;
+    if (!options->headless) {
+        std::fprintf(stderr, "village: the windowed game is not built yet; use --headless\n");
+        return 2;
+    }
+
+    Runtime::Config config;
+    config.assets = options->assets.empty() ? defaultAssetsDir() : options->assets;
+    config.headless = options->headless;
+    config.seed = options->seed;
+    config.step = options->step;
+    config.prefsPath = options->prefs;
+    // A scenario without --prefs starts from an empty store in a fresh place, removed afterwards.
+    std::string tempStore;
+    if (!options->scenario.empty() && options->prefs.empty()) {
+        tempStore = makeTempDir("village-scenario");
+        if (tempStore.empty()) {
+            std::fprintf(stderr, "village: cannot create a temporary directory for the store\n");
+            return 2;
+        }
+        config.prefsPath = tempStore;
+    }
+
+    int status = 0;
+    {
+        Runtime runtime(config);
+        if (!runtime.boot()) {
+            status = 2;
+        } else if (!options->scenario.empty()) {
+            status = runScenarioFile(runtime, options->scenario);
+        } else {
+            for (long f = 0; options->frames < 0 || f < options->frames; ++f) runtime.frame();
+        }
+        runtime.shutdown();
+    }
+    removeTree(tempStore);
+    engine::Log::closeFile();
+    return status;
 }

@@ -74,7 +74,7 @@ protected:
     WaitAwaiter nextFrame() const { return wait(0.0); }
 
     // One call after `delay` seconds of game time. Not stopped by deactivation; dropped when this
-    // component is destroyed.
+    // component is destroyed. Calls are held while the time scale is 0, even those of no delay.
     void schedule(std::function<void()> call, double delay, std::string_view name);
     // Repeated calls: the first after `firstDelay`, each next one due at the previous due time plus
     // `interval`; at most one call fires per frame.

@@ -53,7 +53,14 @@ struct World::Timers {
             return a.ticket > b.ticket;
         }
     };
-    std::priority_queue<TimerEntry, std::vector<TimerEntry>, Later> queue;
+    using Queue = std::priority_queue<TimerEntry, std::vector<TimerEntry>, Later>;
+    // Two queues, merged by (due, ticket) when they are drained, because they differ at time scale 0:
+    // sequence resumes still run then (wait(0) and nextFrame resume in the next frame even when paused),
+    // while scheduled calls and delayed destroys are held, including repeating calls that are behind
+    // their due times and one-shot calls of no delay.
+    Queue resumes;
+    Queue timed;
+    Queue& queueFor(const TimerEntry& e) { return e.kind == TimerEntry::Resume ? resumes : timed; }
     std::vector<SequenceRecord> sequences{1}; // index 0 unused
     std::vector<uint32_t> freeSequences;
     std::vector<CallRecord> calls{1};
@@ -105,7 +112,7 @@ void World::destroy(Object* object, double seconds) {
     e.id = object->handleIndex();
     e.generation = object->ref().generation();
     e.kind = TimerEntry::DestroyObject;
-    timers_->queue.push(e);
+    timers_->timed.push(e);
 }
 
 void World::destroy(Component* component) {
@@ -264,11 +271,15 @@ void World::deactivateSubtree(Object* top) {
     mark(top);
     for (auto& ref : objects) {
         Object* o = ref.get();
-        if (!o) continue;
+        // A disabled callback may have activated it again: its components are live then, and stay so.
+        if (!o || o->activeInHierarchy_) continue;
         std::vector<Ref<Component>> comps;
         for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& cref : comps)
+        for (auto& cref : comps) {
+            if (o->activeInHierarchy_) break;
             if (Component* c = cref.get(); c && c->live_) makeNotLive(c);
+        }
+        if (o->activeInHierarchy_) continue;
         for (auto& cref : comps)
             if (Component* c = cref.get()) stopSequences(c);
     }
@@ -485,7 +496,7 @@ void World::enqueueWait(uint32_t record, double seconds) {
     e.id = record;
     e.generation = r.generation;
     e.kind = TimerEntry::Resume;
-    timers_->queue.push(e);
+    timers_->resumes.push(e);
 }
 
 void World::resumeSequence(uint32_t id) {
@@ -554,7 +565,7 @@ void World::scheduleCall(Component* owner, std::function<void()> call, double de
     e.id = id;
     e.generation = r.generation;
     e.kind = TimerEntry::Call;
-    t.queue.push(e);
+    t.timed.push(e);
 }
 
 void World::releaseCall(uint32_t id) {
@@ -593,9 +604,19 @@ void World::fireCall(uint32_t id) {
 void World::runDueTimers() {
     Timers& t = *timers_;
     std::vector<TimerEntry> later; // began this frame: due at the earliest in the next one
-    while (!t.queue.empty() && t.queue.top().due <= time_ + kTimeTolerance) {
-        TimerEntry e = t.queue.top();
-        t.queue.pop();
+    auto isDue = [this](const Timers::Queue& q) {
+        return !q.empty() && q.top().due <= time_ + kTimeTolerance;
+    };
+    for (;;) {
+        // Read the scale each time: a call that pauses holds every call after it in this step.
+        bool resumeDue = isDue(t.resumes);
+        bool timedDue = timeScale_ > 0 && isDue(t.timed);
+        if (!resumeDue && !timedDue) break;
+        Timers::Queue& q = resumeDue && (!timedDue || !Timers::Later{}(t.resumes.top(), t.timed.top()))
+                               ? t.resumes
+                               : t.timed;
+        TimerEntry e = q.top();
+        q.pop();
         if (e.beganFrame >= frameCount_) {
             later.push_back(e);
             continue;
@@ -628,7 +649,7 @@ void World::runDueTimers() {
             break;
         }
     }
-    for (auto& e : later) t.queue.push(e);
+    for (auto& e : later) t.queueFor(e).push(e);
 }
 
 void World::forget(Component* c) {
@@ -679,6 +700,8 @@ void World::destroyComponentNow(Component* c) {
 }
 
 void World::destroyNow(Object* object) {
+    // A destroyed callback may free `object` itself (by unloading, say): test a handle, not the pointer.
+    Ref<Object> top = object->ref();
     std::vector<Ref<Object>> objects;
     collect(object, objects, false);
     for (auto& ref : objects) {
@@ -702,7 +725,7 @@ void World::destroyNow(Object* object) {
             if (c->created_) invoke(c, "destroyed", [c] { c->onDestroyed(); });
         }
     }
-    if (Ref<Object> alive = object->ref(); alive.get()) {
+    if (top) {
         std::unique_ptr<Object> owned = detach(object);
         owned.reset();
     }

@@ -8,7 +8,7 @@ namespace engine {
 class Object;
 
 // Filled by the scene loader: the template's name and its parsed tree (parsed once per run and
-// shared). Instantiate it with engine::instantiate (engine/data/SceneLoader.hpp).
+// shared). Instantiate it with engine::instantiate (engine/data/Instantiate.hpp).
 struct TemplateRef {
     std::string name;
     std::shared_ptr<const void> data; // the loader's parsed template; empty when not set

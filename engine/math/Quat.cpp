@@ -1,7 +1,6 @@
 // engine/math/Quat.cpp — quaternion algebra and the Euler convention (z, then x, then y).
 #include "engine/math/Quat.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -60,21 +59,25 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
 }
 
 Vec3 Quat::eulerAngles() const {
-    // Inverse of qy * qx * qz: from the rotation matrix, x = asin(-m12).
+    // Inverse of qy * qx * qz, read from its rotation matrix m:
+    //   m12 = -sin x,  (m02, m22) = cos x * (sin y, cos y),  (m10, m11) = cos x * (sin z, cos z).
+    // x comes from atan2 rather than asin, which loses precision near +-90. When cos x is down in the
+    // float noise of the matrix (x within about 0.03 degrees of +-90), y and z are no longer separable and
+    // z is folded into y. The threshold balances the two errors: a round trip stays within a tenth of a
+    // degree of the rotation everywhere.
     Quat q = normalized();
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sx);
+    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
+    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    float cosX = std::sqrt(m10 * m10 + m11 * m11);
+    float ex = std::atan2(-m12, cosX);
     float ey, ez;
-    if (std::fabs(sx) < 0.9999f) {
-        float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-        float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-        float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-        float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    if (cosX > 5e-4f) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
-        // Gimbal lock: fold z into y.
         float m20 = 2.0f * (q.x * q.z - q.w * q.y);
         float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
         ey = std::atan2(-m20, m00);
@@ -123,8 +126,11 @@ Quat slerp(const Quat& a, const Quat& bIn, float t) {
 }
 
 float angle(const Quat& a, const Quat& b) {
-    float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // From the rotation between them, by atan2: acos of a dot product near 1 cannot resolve angles below
+    // about a tenth of a degree in float.
+    Quat d = a.normalized().inverse() * b.normalized();
+    float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(s, std::fabs(d.w)) * kRadToDeg;
 }
 
 } // namespace engine

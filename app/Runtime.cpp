@@ -1,0 +1,106 @@
+// app/Runtime.cpp — boot, the run's systems in their construction order, restart and shutdown.
+#include "app/Runtime.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Statics.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/SceneLoader.hpp"
+#include "engine/data/TypeRegistry.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/prefs/PrefStore.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "game/GameTypes.hpp"
+
+namespace village {
+
+namespace {
+void registerEngineTypes() {
+    engine::registerUiTypes();
+    engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
+}
+} // namespace
+
+Runtime::Runtime(Config config) : config_(std::move(config)) {}
+
+Runtime::~Runtime() {
+    shutdown();
+}
+
+bool Runtime::boot() {
+    registerEngineTypes();
+    registerGameTypes();
+    audio_ = std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
+    prefs_ = engine::PrefStore::open(config_.prefsPath);
+    prefsFile_ = prefs_->path();
+    engine::Prefs::install(prefs_.get());
+    startRun();
+    if (!loader_->hasIndex()) {
+        engine::Log::error("app: no scene index under " + config_.assets + "/scenes");
+        return false;
+    }
+    return true;
+}
+
+void Runtime::startRun() {
+    // Construction order matters: input and UI hook into the world's frame, the loader installs itself.
+    world_ = std::make_unique<engine::World>(config_.seed);
+    world_->setFixedStep(config_.step);
+    input_ = std::make_unique<engine::Input>(*world_);
+    ui_ = std::make_unique<engine::UiSystem>(*world_, *input_);
+    loader_ = std::make_unique<engine::SceneLoader>(*world_, config_.assets);
+    audio_->attach(*world_);
+    if (loader_->hasIndex()) world_->loadScene(loader_->firstScene());
+}
+
+void Runtime::dropRun() {
+    if (!world_) return;
+    audio_->detach();
+    world_->dropAll(); // a kill: no callbacks
+    loader_.reset();
+    ui_.reset();
+    input_.reset();
+    world_.reset();
+}
+
+void Runtime::frame() {
+    world_->frame();
+}
+void Runtime::frame(double realDelta) {
+    world_->frame(realDelta);
+}
+
+void Runtime::restart() {
+    dropRun();
+    // Writes not yet flushed die with the process; the store is read back from its file.
+    engine::Prefs::install(nullptr);
+    prefs_->abandon();
+    prefs_ = engine::PrefStore::open(prefsFile_);
+    engine::Prefs::install(prefs_.get());
+    engine::Statics::resetAll();
+    audio_->setPaused(false);
+    audio_->clearPlays();
+    startRun();
+}
+
+void Runtime::shutdown() {
+    if (world_) {
+        world_->destroyAll(); // the clean end: disabled and destroyed callbacks run
+        audio_->detach();
+        loader_.reset();
+        ui_.reset();
+        input_.reset();
+        world_.reset();
+    }
+    if (prefs_) {
+        prefs_->close();
+        engine::Prefs::install(nullptr);
+        prefs_.reset();
+    }
+    audio_.reset();
+}
+
+} // namespace village

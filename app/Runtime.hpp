@@ -1,0 +1,68 @@
+// app/Runtime.hpp — one process of the game: the services that live for the process and the current run.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class AudioSystem;
+class Input;
+class PrefStore;
+class SceneLoader;
+class UiSystem;
+class World;
+} // namespace engine
+
+namespace village {
+
+// A run starts at the first scene with the stored values; restart() ends it as a kill would (no
+// callbacks, unflushed writes lost) and starts a new one with every static, the time scale, the audio
+// pause and the random seed back at their start. shutdown() is the clean end: callbacks run and the
+// store is flushed.
+class Runtime {
+public:
+    struct Config {
+        std::string assets;    // the asset root
+        std::string prefsPath; // the store file or its directory; empty: the user's data directory
+        bool headless = true;
+        uint64_t seed = 1;
+        double step = 1.0 / 60.0;
+    };
+
+    explicit Runtime(Config config);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Registers every type, opens the store, starts the first run. False (with error lines) when the
+    // assets have no scene index.
+    bool boot();
+    void frame();                 // one frame of the fixed step
+    void frame(double realDelta); // one frame of that real time (windowed)
+    void restart();
+    void shutdown();
+
+    engine::World& world() { return *world_; }
+    engine::Input& input() { return *input_; }
+    engine::UiSystem& ui() { return *ui_; }
+    engine::SceneLoader& loader() { return *loader_; }
+    engine::PrefStore& prefs() { return *prefs_; }
+    engine::AudioSystem& audio() { return *audio_; }
+    const Config& config() const { return config_; }
+    bool running() const { return world_ != nullptr; }
+
+private:
+    void startRun();
+    void dropRun(); // without callbacks
+
+    Config config_;
+    std::string prefsFile_;
+    std::unique_ptr<engine::AudioSystem> audio_;
+    std::unique_ptr<engine::PrefStore> prefs_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::Input> input_;
+    std::unique_ptr<engine::UiSystem> ui_;
+    std::unique_ptr<engine::SceneLoader> loader_;
+};
+
+} // namespace village

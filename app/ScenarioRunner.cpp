@@ -1,0 +1,660 @@
+// app/ScenarioRunner.cpp — the commands, references and conditions of scenario scripts.
+#include "app/ScenarioRunner.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/Runtime.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Statics.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/TypeRegistry.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/prefs/PrefStore.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/TextLabel.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "game/profile/SoundManager.hpp"
+
+namespace village {
+
+namespace {
+
+constexpr int kScenarioFinger = 9000; // a finger id no real touch uses
+
+std::string objectPath(const engine::Object& o) {
+    std::string path = "/" + o.name();
+    for (const engine::Object* p = o.parent(); p; p = p->parent()) path = "/" + p->name() + path;
+    return path;
+}
+
+engine::Value toValue(const Literal& l) {
+    switch (l.kind) {
+    case Literal::Kind::Int:
+        return engine::Value::ofInt(l.integer);
+    case Literal::Kind::Float:
+        return engine::Value::ofFloat(l.number);
+    case Literal::Kind::Bool:
+        return engine::Value::ofBool(l.boolean);
+    case Literal::Kind::String:
+        return engine::Value::ofString(l.text);
+    case Literal::Kind::None:
+        break;
+    }
+    return engine::Value::none();
+}
+
+bool compareNumbers(double a, CompareOp op, double b) {
+    switch (op) {
+    case CompareOp::Eq:
+        return a == b;
+    case CompareOp::Ne:
+        return a != b;
+    case CompareOp::Lt:
+        return a < b;
+    case CompareOp::Le:
+        return a <= b;
+    case CompareOp::Gt:
+        return a > b;
+    case CompareOp::Ge:
+        return a >= b;
+    case CompareOp::Contains:
+        return false;
+    }
+    return false;
+}
+
+// Compares a reflected or static value with a literal; `found` describes the value on a mismatch.
+bool compareValue(const engine::Value& v, CompareOp op, const Literal& lit, std::string& found) {
+    using K = engine::Value::Kind;
+    found = v.describe();
+    if (v.isNumber() && (lit.kind == Literal::Kind::Int || lit.kind == Literal::Kind::Float)) {
+        double b = lit.kind == Literal::Kind::Int ? double(lit.integer) : lit.number;
+        return compareNumbers(v.asNumber(), op, b);
+    }
+    if (v.kind == K::Bool && lit.kind == Literal::Kind::Bool) {
+        if (op == CompareOp::Eq) return v.boolean == lit.boolean;
+        if (op == CompareOp::Ne) return v.boolean != lit.boolean;
+    }
+    if (v.kind == K::String && lit.kind == Literal::Kind::String) {
+        if (op == CompareOp::Eq) return v.text == lit.text;
+        if (op == CompareOp::Ne) return v.text != lit.text;
+    }
+    found = v.describe() + " (" + engine::kindName(v.kind) + ", which does not compare with " +
+            lit.describe() + " by " + compareOpText(op) + ")";
+    return false;
+}
+
+engine::Value staticToValue(const engine::StaticValue& s) {
+    if (auto* b = std::get_if<bool>(&s)) return engine::Value::ofBool(*b);
+    if (auto* i = std::get_if<int>(&s)) return engine::Value::ofInt(*i);
+    if (auto* d = std::get_if<double>(&s)) return engine::Value::ofFloat(*d);
+    return engine::Value::ofString(std::get<std::string>(s));
+}
+
+template <class T>
+T* componentOf(const Resolved& r) {
+    if (auto* t = dynamic_cast<T*>(r.component)) return t;
+    if (r.object) return r.object->getComponent<T>();
+    return nullptr;
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(Runtime& runtime) : runtime_(runtime) {
+    logSink_ = engine::Log::addSink([this](std::string_view line) { log_.emplace_back(line); });
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    engine::Log::removeSink(logSink_);
+}
+
+long long ScenarioRunner::framesOf(const Duration& d) const {
+    if (d.frames) return static_cast<long long>(d.amount);
+    return std::llround(d.amount / runtime_.config().step);
+}
+
+void ScenarioRunner::frames(long long n) {
+    for (long long i = 0; i < n; ++i) runtime_.frame();
+}
+
+// ---------------------------------------------------------------- references
+
+Resolved ScenarioRunner::resolve(const Reference& ref) const {
+    Resolved r;
+    engine::World& world = runtime_.world();
+    if (ref.fromRoot) {
+        std::string path;
+        for (auto& p : ref.path) path += "/" + p;
+        r.object = world.findPath(path);
+        if (!r.object) {
+            r.error = "no object at " + path;
+            return r;
+        }
+    } else {
+        const engine::ComponentType* type = engine::TypeRegistry::find(ref.type);
+        if (!type) {
+            r.error = "no component type named " + ref.type;
+            return r;
+        }
+        std::vector<engine::Component*> live, all;
+        world.visit([&](engine::Object& o) {
+            for (auto& c : o.components())
+                if (type->isInstance(c.get())) {
+                    all.push_back(c.get());
+                    if (c->isLive()) live.push_back(c.get());
+                }
+            return true;
+        });
+        const auto& from = static_cast<int>(live.size()) >= ref.ordinal ? live : all;
+        if (static_cast<int>(from.size()) < ref.ordinal) {
+            r.error = ref.ordinal == 1 ? "no " + ref.type + " among the loaded objects"
+                                       : "only " + std::to_string(all.size()) + " " + ref.type + " loaded";
+            return r;
+        }
+        r.component = from[static_cast<size_t>(ref.ordinal - 1)];
+        r.object = &r.component->object();
+    }
+    std::string walked = ref.fromRoot ? "" : ref.type;
+    for (const RefStep& step : ref.steps) {
+        if (r.value && step.kind != RefStep::Kind::Index && step.kind != RefStep::Kind::Field) {
+            r.error = walked + " is a value, not an object";
+            return r;
+        }
+        switch (step.kind) {
+        case RefStep::Kind::Parent:
+            r.object = r.object ? r.object->parent() : nullptr;
+            r.component = nullptr;
+            walked += ".parent";
+            if (!r.object) {
+                r.error = walked + " has no parent";
+                return r;
+            }
+            break;
+        case RefStep::Kind::Child: {
+            engine::Object* child = r.object ? r.object->findChild(step.name) : nullptr;
+            walked += "/" + step.name;
+            if (!child) {
+                r.error = "no child named \"" + step.name + "\" at " + walked;
+                return r;
+            }
+            r.object = child;
+            r.component = nullptr;
+            break;
+        }
+        case RefStep::Kind::Field: {
+            walked += "." + step.name;
+            std::optional<engine::Value> v;
+            if (r.value) {
+                if (const engine::Value* f = r.value->field(step.name)) v = *f;
+            } else {
+                // A component's field; an object stands for its first component that has the field.
+                std::vector<engine::Component*> candidates;
+                if (r.component)
+                    candidates.push_back(r.component);
+                else if (r.object)
+                    for (auto& c : r.object->components()) candidates.push_back(c.get());
+                for (engine::Component* c : candidates) {
+                    const engine::ComponentType* t = engine::TypeRegistry::of(*c);
+                    const engine::FieldInfo* f = t ? t->field(step.name) : nullptr;
+                    if (f) {
+                        v = f->get(static_cast<const engine::Component*>(c));
+                        break;
+                    }
+                }
+            }
+            if (!v) {
+                r.error = "no field " + walked;
+                return r;
+            }
+            r.value.reset();
+            if (v->kind == engine::Value::Kind::Object || v->kind == engine::Value::Kind::Component) {
+                engine::Component* c =
+                    v->kind == engine::Value::Kind::Component ? v->component.get() : nullptr;
+                engine::Object* o = c ? &c->object() : v->object.get();
+                if (!o) {
+                    r.error = walked + " is empty";
+                    return r;
+                }
+                r.object = o;
+                r.component = c;
+            } else {
+                r.value = std::move(*v);
+                r.object = nullptr;
+                r.component = nullptr;
+            }
+            break;
+        }
+        case RefStep::Kind::Index: {
+            walked += "[" + std::to_string(step.index) + "]";
+            if (!r.value || r.value->kind != engine::Value::Kind::List) {
+                r.error = walked + ": not a list";
+                return r;
+            }
+            if (step.index >= static_cast<long long>(r.value->items.size())) {
+                r.error = walked + ": out of range (list of " + std::to_string(r.value->items.size()) + ")";
+                return r;
+            }
+            engine::Value item = r.value->items[static_cast<size_t>(step.index)];
+            r.value.reset();
+            if (item.kind == engine::Value::Kind::Object || item.kind == engine::Value::Kind::Component) {
+                engine::Component* c =
+                    item.kind == engine::Value::Kind::Component ? item.component.get() : nullptr;
+                engine::Object* o = c ? &c->object() : item.object.get();
+                if (!o) {
+                    r.error = walked + " is empty";
+                    return r;
+                }
+                r.object = o;
+                r.component = c;
+            } else {
+                r.value = std::move(item);
+            }
+            break;
+        }
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- conditions
+
+bool ScenarioRunner::sinceMarkLog(const std::string& line, bool exact) const {
+    for (size_t i = logMark_; i < log_.size(); ++i)
+        if (exact ? log_[i] == line : log_[i].find(line) != std::string::npos) return true;
+    return false;
+}
+
+bool ScenarioRunner::check(const Condition& c, std::string& found) const {
+    using K = Condition::Kind;
+    engine::World& world = runtime_.world();
+    auto needRef = [&](Resolved& r) {
+        r = resolve(c.ref);
+        if (!r) found = r.error;
+        return bool(r);
+    };
+    switch (c.kind) {
+    case K::Not: {
+        std::string inner;
+        bool held = check(*c.inner, inner);
+        if (held) found = c.inner->text + " holds";
+        return !held;
+    }
+    case K::Scene:
+        found = "scene " + world.sceneName();
+        return world.sceneName() == c.name;
+    case K::Active:
+    case K::Inactive: {
+        Resolved r;
+        if (!needRef(r)) return false;
+        if (!r.object) {
+            found = c.ref.text + " is a value, not an object";
+            return false;
+        }
+        bool active = r.object->activeInHierarchy();
+        found = objectPath(*r.object) + (active ? " is active" : " is inactive");
+        return active == (c.kind == K::Active);
+    }
+    case K::Interactable:
+    case K::NotInteractable: {
+        Resolved r;
+        if (!needRef(r)) return false;
+        auto* b = componentOf<engine::Button>(r);
+        if (!b) {
+            found = c.ref.text + " has no button";
+            return false;
+        }
+        bool pressable = runtime_.ui().isPressable(*b);
+        found = objectPath(b->object()) + (pressable ? " is pressable" : " is not pressable");
+        return pressable == (c.kind == K::Interactable);
+    }
+    case K::Text: {
+        Resolved r;
+        if (!needRef(r)) return false;
+        auto* t = componentOf<engine::TextLabel>(r);
+        if (!t) {
+            found = c.ref.text + " has no text label";
+            return false;
+        }
+        found = "text \"" + t->text() + "\"";
+        if (c.op == CompareOp::Eq) return t->text() == c.value.text;
+        if (c.op == CompareOp::Ne) return t->text() != c.value.text;
+        return t->text().find(c.value.text) != std::string::npos;
+    }
+    case K::Fill: {
+        Resolved r;
+        if (!needRef(r)) return false;
+        auto* img = componentOf<engine::Image>(r);
+        if (!img) {
+            found = c.ref.text + " has no image";
+            return false;
+        }
+        double want = c.value.kind == Literal::Kind::Int ? double(c.value.integer) : c.value.number;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "fill %.4f", img->fillAmount);
+        found = buf;
+        if (c.op == CompareOp::Eq) return std::fabs(img->fillAmount - want) <= 0.001;
+        if (c.op == CompareOp::Ne) return std::fabs(img->fillAmount - want) > 0.001;
+        return compareNumbers(img->fillAmount, c.op, want);
+    }
+    case K::Field: {
+        Resolved r;
+        if (!needRef(r)) return false;
+        if (!r.value) {
+            found = c.ref.text + " is an object reference, not a value";
+            return false;
+        }
+        return compareValue(*r.value, c.op, c.value, found);
+    }
+    case K::Static: {
+        auto v = engine::Statics::read(c.name, c.field);
+        if (!v) {
+            found = "no static " + c.name + "." + c.field;
+            return false;
+        }
+        return compareValue(staticToValue(*v), c.op, c.value, found);
+    }
+    case K::Pref: {
+        if (!runtime_.prefs().hasKey(c.name)) {
+            found = "\"" + c.name + "\" absent";
+            return false;
+        }
+        int v = runtime_.prefs().getInt(c.name, 0);
+        found = std::to_string(v);
+        return compareNumbers(v, c.op, double(c.value.integer));
+    }
+    case K::PrefAbsent: {
+        bool has = runtime_.prefs().hasKey(c.name);
+        found = has ? std::to_string(runtime_.prefs().getInt(c.name, 0)) : "absent";
+        return !has;
+    }
+    case K::TimeScale: {
+        double want = c.value.kind == Literal::Kind::Int ? double(c.value.integer) : c.value.number;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "time scale %g", world.timeScale());
+        found = buf;
+        return compareNumbers(world.timeScale(), c.op, want);
+    }
+    case K::AudioPaused:
+        found = runtime_.audio().paused() ? "audio paused" : "audio not paused";
+        return runtime_.audio().paused();
+    case K::Log:
+    case K::LogContains: {
+        bool held = sinceMarkLog(c.name, c.kind == K::Log);
+        if (!held) found = "no such line among " + std::to_string(log_.size() - logMark_) + " since the mark";
+        return held;
+    }
+    case K::Played: {
+        const auto& plays = runtime_.audio().plays();
+        for (size_t i = playMark_; i < plays.size(); ++i)
+            if (plays[i].clip == c.name) return true;
+        found = "played:";
+        for (size_t i = playMark_; i < plays.size(); ++i) found += " " + plays[i].clip;
+        if (plays.size() == playMark_) found = "nothing played since the mark";
+        return false;
+    }
+    case K::Music: {
+        SoundManager* sm = SoundManager::_instance.get();
+        engine::AudioSource* music = sm ? sm->_audioSourceMusic.get() : nullptr;
+        if (!music) {
+            found = "no music source";
+            return false;
+        }
+        found = "music \"" + music->clip.name + "\"" + (music->isPlaying() ? " playing" : " not playing");
+        return music->clip.name == c.name && music->isPlaying();
+    }
+    case K::Analytics:
+    case K::AnalyticsCount:
+    case K::Banner:
+    case K::Mrec:
+    case K::SplashShows:
+    case K::Interstitials:
+    case K::RewardedShows:
+    case K::Opened:
+    case K::Quit:
+        found = "not available yet: the platform services are not part of this build";
+        return false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool ScenarioRunner::press(const Command& cmd, std::string& found) {
+    Resolved target = resolve(cmd.ref);
+    if (!target) {
+        found = target.error;
+        return false;
+    }
+    engine::Value arg = toValue(cmd.arg);
+    const engine::Value* argp = cmd.arg.kind == Literal::Kind::None ? nullptr : &arg;
+    engine::UiSystem& ui = runtime_.ui();
+    auto calls = [&](engine::Button* b) {
+        if (target.component) return b->onClick.includes(target.component, cmd.method, argp);
+        for (auto& c : target.object->components())
+            if (b->onClick.includes(c.get(), cmd.method, argp)) return true;
+        return false;
+    };
+    std::vector<engine::Button*> buttons = ui.buttons();
+    engine::Button* chosen = nullptr;
+    std::string seen;
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        if (!calls(*it)) continue;
+        if (ui.isPressable(**it)) {
+            chosen = *it;
+            break;
+        }
+        seen += (seen.empty() ? "" : ", ") + objectPath((*it)->object()) + " (not pressable)";
+    }
+    if (!chosen) {
+        found = "no pressable button calls " + cmd.ref.text + "." + cmd.method +
+                (argp ? " " + cmd.arg.describe() : "") + (seen.empty() ? "" : "; found " + seen);
+        return false;
+    }
+    engine::Vec2 center = ui.center(chosen->object());
+    engine::UiHit hit = ui.topmostAt(center);
+    if (hit.button != chosen) {
+        found = "the touch at the centre of " + objectPath(chosen->object()) + " goes to " + hit.describe();
+        return false;
+    }
+    engine::Input& input = runtime_.input();
+    input.pushTouchDown(kScenarioFinger, center, engine::PointerSpace::Reference);
+    runtime_.frame();
+    input.pushTouchUp(kScenarioFinger, center, engine::PointerSpace::Reference);
+    runtime_.frame();
+    return true;
+}
+
+bool ScenarioRunner::call(const Command& cmd, std::string& found) {
+    Resolved target = resolve(cmd.ref);
+    if (!target) {
+        found = target.error;
+        return false;
+    }
+    std::vector<engine::Component*> candidates;
+    if (target.component)
+        candidates.push_back(target.component);
+    else if (target.object)
+        for (auto& c : target.object->components()) candidates.push_back(c.get());
+    for (engine::Component* c : candidates) {
+        const engine::ComponentType* type = engine::TypeRegistry::of(*c);
+        const engine::MethodInfo* m = type ? type->method(cmd.method) : nullptr;
+        if (!m) continue;
+        engine::Value arg = toValue(cmd.arg);
+        bool fits = m->arg == engine::ArgKind::None ? cmd.arg.kind == Literal::Kind::None
+                    : m->arg == engine::ArgKind::Float
+                        ? (cmd.arg.kind == Literal::Kind::Int || cmd.arg.kind == Literal::Kind::Float)
+                        : (m->arg == engine::ArgKind::Int && cmd.arg.kind == Literal::Kind::Int) ||
+                              (m->arg == engine::ArgKind::Bool && cmd.arg.kind == Literal::Kind::Bool) ||
+                              (m->arg == engine::ArgKind::String && cmd.arg.kind == Literal::Kind::String);
+        if (!fits) {
+            found = cmd.method + " takes " + engine::argKindName(m->arg) + ", given " + cmd.arg.describe();
+            return false;
+        }
+        c->world().invoke(c, m->name, [c, m, arg] { m->invoke(c, arg); });
+        return true;
+    }
+    found = "no method " + cmd.method + " on " + cmd.ref.text;
+    return false;
+}
+
+bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
+    using K = Command::Kind;
+    engine::Input& input = runtime_.input();
+    switch (cmd.kind) {
+    case K::Run:
+        frames(framesOf(cmd.duration));
+        return true;
+    case K::Expect:
+        return check(*cmd.condition, found);
+    case K::Until: {
+        long long limit = cmd.hasLimit ? framesOf(cmd.duration) : std::llround(60.0 / runtime_.config().step);
+        for (long long i = 0;; ++i) {
+            if (check(*cmd.condition, found)) return true;
+            if (i >= limit) {
+                found = "after " + std::to_string(limit) + " frames: " + found;
+                return false;
+            }
+            runtime_.frame();
+        }
+    }
+    case K::Press:
+        return press(cmd, found);
+    case K::Call:
+        return call(cmd, found);
+    case K::Tap:
+        input.pushTouchDown(kScenarioFinger, {float(cmd.x), float(cmd.y)}, engine::PointerSpace::Reference);
+        runtime_.frame();
+        input.pushTouchUp(kScenarioFinger, {float(cmd.x), float(cmd.y)}, engine::PointerSpace::Reference);
+        runtime_.frame();
+        return true;
+    case K::Drag: {
+        engine::Vec2 a{float(cmd.x), float(cmd.y)}, b{float(cmd.x2), float(cmd.y2)};
+        input.pushTouchDown(kScenarioFinger, a, engine::PointerSpace::Reference);
+        runtime_.frame();
+        for (int i = 1; i <= cmd.frames; ++i) {
+            float t = float(i) / float(cmd.frames);
+            input.pushTouchMove(kScenarioFinger, a + (b - a) * t, engine::PointerSpace::Reference);
+            runtime_.frame();
+        }
+        input.pushTouchUp(kScenarioFinger, b, engine::PointerSpace::Reference);
+        runtime_.frame();
+        return true;
+    }
+    case K::KeyDown:
+    case K::KeyUp:
+        input.pushKey(cmd.name, cmd.kind == K::KeyDown);
+        return true;
+    case K::MoveTo:
+    case K::MoveToRef: {
+        Resolved r = resolve(cmd.ref);
+        if (!r || !r.object) {
+            found = r ? cmd.ref.text + " is not an object" : r.error;
+            return false;
+        }
+        engine::Vec3 to{float(cmd.x), float(cmd.y), float(cmd.z)};
+        if (cmd.kind == K::MoveToRef) {
+            Resolved o = resolve(cmd.other);
+            if (!o || !o.object) {
+                found = o ? cmd.other.text + " is not an object" : o.error;
+                return false;
+            }
+            to = o.object->transform().position();
+        }
+        r.object->transform().setPosition(to);
+        return true;
+    }
+    case K::Activate:
+    case K::Deactivate: {
+        Resolved r = resolve(cmd.ref);
+        if (!r || !r.object) {
+            found = r ? cmd.ref.text + " is not an object" : r.error;
+            return false;
+        }
+        if (cmd.kind == K::Deactivate) {
+            r.object->setActive(false);
+            return true;
+        }
+        // Ancestors first, so that the object's subtree activates once, as a whole.
+        std::vector<engine::Object*> chain;
+        for (engine::Object* o = r.object; o; o = o->parent()) chain.push_back(o);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->setActive(true);
+        return true;
+    }
+    case K::PrefSet:
+        runtime_.prefs().setInt(cmd.name, static_cast<int>(cmd.integer));
+        runtime_.prefs().flush();
+        return true;
+    case K::PrefDeleteAll:
+        runtime_.prefs().deleteAll();
+        runtime_.prefs().flush();
+        return true;
+    case K::Restart:
+        runtime_.restart();
+        return true;
+    case K::Mark:
+        logMark_ = log_.size();
+        playMark_ = runtime_.audio().plays().size();
+        return true;
+    case K::Screenshot:
+        found = "screenshots need a window or the offscreen renderer, not --headless";
+        return false;
+    case K::AdsHoldInit:
+    case K::AdsInit:
+    case K::AdsRewardedReady:
+    case K::AdsRewardedNone:
+    case K::AdsInterstitialReady:
+    case K::AdsInterstitialNone:
+    case K::AdsFinish:
+    case K::AdsSkip:
+        found = "not available yet: the ad network simulator is not part of this build";
+        return false;
+    }
+    return false;
+}
+
+int ScenarioRunner::run(const Scenario& scenario) {
+    for (const Command& cmd : scenario.commands) {
+        std::string found;
+        bool isCheck = cmd.kind == Command::Kind::Expect || cmd.kind == Command::Kind::Until;
+        bool ok = execute(cmd, found);
+        if (ok) {
+            if (isCheck) ++passed_;
+            continue;
+        }
+        ++failed_;
+        std::printf("%s:%d: %s\n  found: %s\n", scenario.file.c_str(), cmd.line, cmd.text.c_str(),
+                    found.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int runScenarioFile(Runtime& runtime, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::printf("%s: cannot read the scenario file\nscenario: 0 passed, 0 failed\n", file.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ParseError error;
+    auto scenario = parseScenario(text.str(), file, error);
+    if (!scenario) {
+        std::printf("%s\nscenario: 0 passed, 0 failed\n", error.describe().c_str());
+        return 2;
+    }
+    ScenarioRunner runner(runtime);
+    int status = runner.run(*scenario);
+    std::printf("scenario: %d passed, %d failed\n", runner.passed(), runner.failed());
+    std::fflush(stdout);
+    return status;
+}
+
+} // namespace village

@@ -1,0 +1,52 @@
+// engine/data/Instantiate.cpp — a template copy built under beginBuild/endBuild, callbacks at the end.
+#include "engine/data/Instantiate.hpp"
+
+#include <cassert>
+
+#include "engine/core/Fault.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/SceneBuilder.hpp"
+#include "engine/data/SceneSpec.hpp"
+
+namespace engine {
+
+namespace {
+
+Object* build(const TemplateRef& tmpl, Object* parent, const Vec3* position, const Quat* rotation) {
+    if (tmpl.empty()) throw MissingReference("instantiate: template not set");
+    World* world = World::current();
+    assert(world && "instantiate: no world exists; create a World first");
+    assert(!world->building() &&
+           "instantiate: not while a scene is being built (constructors and field setters must not instantiate)");
+    // Only the scene loader fills TemplateRef::data, always with a TemplateSpec.
+    const auto& spec = *static_cast<const TemplateSpec*>(tmpl.data.get());
+
+    std::vector<std::string> errors;
+    world->beginBuild();
+    SceneBuilder builder(*world, errors);
+    Object* root = builder.addTemplate(spec, parent);
+    if (position) root->transform().setPosition(*position);
+    if (rotation) root->transform().setRotation(*rotation);
+    if (!builder.finish()) {
+        // Templates are checked when parsed; only a change of the type registry since gets here.
+        for (const std::string& e : errors) Log::error("scene: " + e);
+        Log::error("scene: instantiate \"" + tmpl.name + "\" failed; nothing was created");
+        root->setActive(false);
+        world->destroy(root);
+        world->endBuild({});
+        return nullptr;
+    }
+    world->endBuild({root});
+    return root;
+}
+
+} // namespace
+
+Object* instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Object* parent) {
+    return build(tmpl, parent, &position, &rotation);
+}
+
+Object* instantiate(const TemplateRef& tmpl, Object* parent) { return build(tmpl, parent, nullptr, nullptr); }
+
+} // namespace engine

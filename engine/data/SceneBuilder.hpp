@@ -1,0 +1,57 @@
+// engine/data/SceneBuilder.hpp — builds objects and components from parsed scene and template data.
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/data/SceneSpec.hpp"
+
+namespace engine {
+
+class Component;
+class Object;
+class World;
+
+// Building runs in two passes so that every reference can reach anything of its file, later entries
+// included: the add calls create every object and component (and apply object overrides), then
+// finish() fills the fields and applies the component overrides, in file order (a template's own
+// values first, then the overrides of the placement that holds it). The world must be building
+// (World::beginBuild) for the whole time, so that no callback runs on a half-filled component.
+class SceneBuilder {
+public:
+    // Errors are appended as "file:/pointer (line N): what".
+    SceneBuilder(World& world, std::vector<std::string>& errors);
+
+    void addScene(const SceneSpec& scene, std::vector<Object*>& roots);
+    Object* addTemplate(const TemplateSpec& tmpl, Object* parent);
+    // False when any field or override could not be applied.
+    bool finish();
+
+private:
+    using Slots = std::vector<Object*>;
+    struct Task {
+        Component* component = nullptr;          // a field to fill
+        const FieldSpec* field = nullptr;
+        Object* root = nullptr;                  // or a component override on a placed copy
+        const ComponentOverride* override = nullptr;
+        size_t scope = 0;
+    };
+
+    size_t newScope(int slotCount);
+    Object* addNode(const NodeSpec& node, Object* parent, size_t scope);
+    void addComponents(Object* object, const std::vector<ComponentSpec>& components, size_t scope);
+    Object* walk(Object* root, const std::vector<int>& path, const std::string& where);
+    void applyOverride(const Task& task);
+    void fill(Component* component, const FieldSpec& field, const Slots& slots);
+    const Value* resolve(const ValueSpec& spec, const Slots& slots, Value& storage);
+    void fail(std::string message);
+
+    World& world_;
+    std::vector<std::string>& errors_;
+    std::deque<Slots> scopes_; // a deque: tasks keep indices, and scopes are added while building
+    std::vector<Task> tasks_;
+    size_t errorsAtStart_;
+};
+
+} // namespace engine
