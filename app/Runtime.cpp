@@ -54,10 +54,20 @@ void Runtime::startRun() {
     loader_ = std::make_unique<engine::SceneLoader>(*world_, config_.assets);
     audio_->attach(*world_);
     if (loader_->hasIndex()) world_->loadScene(loader_->firstScene());
+    for (auto& hook : runStartHooks_) hook();
+}
+
+bool Runtime::screenshot(const std::string& file, std::string& error) {
+    if (!screenshotter_) {
+        error = "screenshots need a window or the offscreen renderer, not --headless";
+        return false;
+    }
+    return screenshotter_(file, error);
 }
 
 void Runtime::dropRun() {
     if (!world_) return;
+    for (auto& hook : runEndHooks_) hook();
     audio_->detach();
     world_->dropAll(); // a kill: no callbacks
     loader_.reset();
@@ -89,6 +99,7 @@ void Runtime::restart() {
 void Runtime::shutdown() {
     if (world_) {
         world_->destroyAll(); // the clean end: disabled and destroyed callbacks run
+        for (auto& hook : runEndHooks_) hook();
         audio_->detach();
         loader_.reset();
         ui_.reset();

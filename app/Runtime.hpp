@@ -1,8 +1,10 @@
 // app/Runtime.hpp — one process of the game: the services that live for the process and the current run.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class AudioSystem;
@@ -51,6 +53,17 @@ public:
     const Config& config() const { return config_; }
     bool running() const { return world_ != nullptr; }
 
+    // Called after each run's world and systems exist, before its first frame (at boot and after every
+    // restart): where the window's renderer and other per-run hooks attach.
+    void onRunStart(std::function<void()> hook) { runStartHooks_.push_back(std::move(hook)); }
+    // Called before a run's world goes away (a restart or the end).
+    void onRunEnd(std::function<void()> hook) { runEndHooks_.push_back(std::move(hook)); }
+    // Saves the current frame as a PNG; false with the reason when there is no renderer (headless).
+    void setScreenshotter(std::function<bool(const std::string& file, std::string& error)> shooter) {
+        screenshotter_ = std::move(shooter);
+    }
+    bool screenshot(const std::string& file, std::string& error);
+
 private:
     void startRun();
     void dropRun(); // without callbacks
@@ -63,6 +76,9 @@ private:
     std::unique_ptr<engine::Input> input_;
     std::unique_ptr<engine::UiSystem> ui_;
     std::unique_ptr<engine::SceneLoader> loader_;
+    std::vector<std::function<void()>> runStartHooks_;
+    std::vector<std::function<void()>> runEndHooks_;
+    std::function<bool(const std::string&, std::string&)> screenshotter_;
 };
 
 } // namespace village
