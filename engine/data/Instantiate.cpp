@@ -7,7 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/SceneBuilder.hpp"
-#include "engine/data/SceneSpec.hpp"
+#include "engine/data/SceneDef.hpp"
 
 namespace engine {
 
@@ -17,15 +17,15 @@ Object* build(const TemplateRef& tmpl, Object* parent, const Vec3* position, con
     if (tmpl.empty()) throw MissingReference("instantiate: template not set");
     World* world = World::current();
     assert(world && "instantiate: no world exists; create a World first");
-    assert(!world->building() &&
-           "instantiate: not while a scene is being built (constructors and field setters must not instantiate)");
-    // Only the scene loader fills TemplateRef::data, always with a TemplateSpec.
-    const auto& spec = *static_cast<const TemplateSpec*>(tmpl.data.get());
+    assert(!world->building() && "instantiate: not while a scene is being built (constructors and field "
+                                 "setters must not instantiate)");
+    // Only the scene loader fills TemplateRef::data, always with a TemplateDef.
+    const auto& def = *static_cast<const TemplateDef*>(tmpl.data.get());
 
     std::vector<std::string> errors;
     world->beginBuild();
     SceneBuilder builder(*world, errors);
-    Object* root = builder.addTemplate(spec, parent);
+    Object* root = builder.addTemplate(def, parent);
     if (position) root->transform().setPosition(*position);
     if (rotation) root->transform().setRotation(*rotation);
     if (!builder.finish()) {
@@ -47,6 +47,8 @@ Object* instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Objec
     return build(tmpl, parent, &position, &rotation);
 }
 
-Object* instantiate(const TemplateRef& tmpl, Object* parent) { return build(tmpl, parent, nullptr, nullptr); }
+Object* instantiate(const TemplateRef& tmpl, Object* parent) {
+    return build(tmpl, parent, nullptr, nullptr);
+}
 
 } // namespace engine

@@ -1,7 +1,6 @@
 // engine/data/SceneBuilder.cpp — the two building passes: create everything, then fill the fields.
 #include "engine/data/SceneBuilder.hpp"
 
-#include <algorithm>
 #include <cassert>
 
 #include "engine/core/World.hpp"
@@ -34,23 +33,25 @@ SceneBuilder::SceneBuilder(World& world, std::vector<std::string>& errors)
     assert(world.building() && "SceneBuilder: call World::beginBuild first, and endBuild after finish()");
 }
 
-void SceneBuilder::fail(std::string message) { errors_.push_back(std::move(message)); }
+void SceneBuilder::fail(std::string message) {
+    errors_.push_back(std::move(message));
+}
 
 size_t SceneBuilder::newScope(int slotCount) {
     scopes_.emplace_back(static_cast<size_t>(slotCount), nullptr);
     return scopes_.size() - 1;
 }
 
-void SceneBuilder::addScene(const SceneSpec& scene, std::vector<Object*>& roots) {
+void SceneBuilder::addScene(const SceneDef& scene, std::vector<Object*>& roots) {
     size_t scope = newScope(scene.slotCount);
-    for (const NodeSpec& n : scene.objects) roots.push_back(addNode(n, nullptr, scope));
+    for (const NodeDef& n : scene.objects) roots.push_back(addNode(n, nullptr, scope));
 }
 
-Object* SceneBuilder::addTemplate(const TemplateSpec& tmpl, Object* parent) {
+Object* SceneBuilder::addTemplate(const TemplateDef& tmpl, Object* parent) {
     return addNode(tmpl.root, parent, newScope(tmpl.slotCount));
 }
 
-Object* SceneBuilder::addNode(const NodeSpec& node, Object* parent, size_t scope) {
+Object* SceneBuilder::addNode(const NodeDef& node, Object* parent, size_t scope) {
     Object* o = nullptr;
     if (node.placed) {
         o = addNode(node.placed->root, parent, newScope(node.placed->slotCount));
@@ -71,15 +72,15 @@ Object* SceneBuilder::addNode(const NodeSpec& node, Object* parent, size_t scope
     }
     if (node.slot >= 0) scopes_[scope][static_cast<size_t>(node.slot)] = o;
     addComponents(o, node.components, scope);
-    for (const NodeSpec& child : node.children) addNode(child, o, scope);
+    for (const NodeDef& child : node.children) addNode(child, o, scope);
     return o;
 }
 
-void SceneBuilder::addComponents(Object* o, const std::vector<ComponentSpec>& components, size_t scope) {
-    for (const ComponentSpec& spec : components) {
-        Component* c = o->attachComponent(spec.type->create(), spec.type->name);
-        if (!spec.enabled) c->setEnabled(false);
-        for (const FieldSpec& f : spec.fields) {
+void SceneBuilder::addComponents(Object* o, const std::vector<ComponentDef>& components, size_t scope) {
+    for (const ComponentDef& def : components) {
+        Component* c = o->attachComponent(def.type->create(), def.type->name);
+        if (!def.enabled) c->setEnabled(false);
+        for (const FieldDef& f : def.fields) {
             Task t;
             t.component = c;
             t.field = &f;
@@ -103,7 +104,6 @@ Object* SceneBuilder::walk(Object* root, const std::vector<int>& path, const std
 }
 
 bool SceneBuilder::finish() {
-    std::stable_partition(tasks_.begin(), tasks_.end(), [](const Task& t) { return t.override != nullptr; });
     for (const Task& t : tasks_) {
         if (t.override)
             applyOverride(t);
@@ -125,10 +125,10 @@ void SceneBuilder::applyOverride(const Task& t) {
         return;
     }
     if (ov.enabled) c->setEnabled(*ov.enabled);
-    for (const FieldSpec& f : ov.fields) fill(c, f, scopes_[t.scope]);
+    for (const FieldDef& f : ov.fields) fill(c, f, scopes_[t.scope]);
 }
 
-void SceneBuilder::fill(Component* c, const FieldSpec& f, const Slots& slots) {
+void SceneBuilder::fill(Component* c, const FieldDef& f, const Slots& slots) {
     Value storage;
     const Value* v = resolve(f.value, slots, storage);
     if (!v) return;
@@ -138,13 +138,14 @@ void SceneBuilder::fill(Component* c, const FieldSpec& f, const Slots& slots) {
 
 // Returns the value to hand to the field: the constant itself, or `storage` filled with the targets
 // of this instance. Null (with an error) when a reference does not resolve.
-const Value* SceneBuilder::resolve(const ValueSpec& s, const Slots& slots, Value& storage) {
+const Value* SceneBuilder::resolve(const ValueDef& s, const Slots& slots, Value& storage) {
     switch (s.form) {
-    case ValueSpec::Form::Constant: return &s.constant;
-    case ValueSpec::Form::ObjectRef:
+    case ValueDef::Form::Constant:
+        return &s.constant;
+    case ValueDef::Form::ObjectRef:
         storage = Value::ofObject(Ref<Object>(slots[static_cast<size_t>(s.slot)]));
         return &storage;
-    case ValueSpec::Form::ComponentRef: {
+    case ValueDef::Form::ComponentRef: {
         Object* o = slots[static_cast<size_t>(s.slot)];
         if (!s.type) {
             // The field's component class is not registered: the field takes the object and picks
@@ -160,10 +161,10 @@ const Value* SceneBuilder::resolve(const ValueSpec& s, const Slots& slots, Value
         storage = Value::ofComponent(Ref<Component>(c));
         return &storage;
     }
-    case ValueSpec::Form::List: {
+    case ValueDef::Form::List: {
         storage = Value::ofList({});
         storage.items.reserve(s.items.size());
-        for (const ValueSpec& item : s.items) {
+        for (const ValueDef& item : s.items) {
             Value inner;
             const Value* r = resolve(item, slots, inner);
             if (!r) return nullptr;
@@ -171,7 +172,7 @@ const Value* SceneBuilder::resolve(const ValueSpec& s, const Slots& slots, Value
         }
         return &storage;
     }
-    case ValueSpec::Form::Record: {
+    case ValueDef::Form::Record: {
         storage = Value::record();
         for (const auto& [name, field] : s.fields) {
             Value inner;
@@ -181,10 +182,11 @@ const Value* SceneBuilder::resolve(const ValueSpec& s, const Slots& slots, Value
         }
         return &storage;
     }
-    case ValueSpec::Form::TemplateLink: {
-        std::shared_ptr<const TemplateSpec> t = s.link.lock();
+    case ValueDef::Form::TemplateLink: {
+        std::shared_ptr<const TemplateDef> t = s.link.lock();
         if (!t) {
-            fail(s.where + ": template \"" + s.name + "\" is no longer loaded (its scene loader was destroyed)");
+            fail(s.where + ": template \"" + s.name +
+                 "\" is no longer loaded (its scene loader was destroyed)");
             return nullptr;
         }
         storage = Value::ofString(s.name);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/SceneSpec.hpp"
+#include "engine/data/SceneDef.hpp"
 
 namespace engine {
 
@@ -23,28 +23,28 @@ public:
     // Errors are appended as "file:/pointer (line N): what".
     SceneBuilder(World& world, std::vector<std::string>& errors);
 
-    void addScene(const SceneSpec& scene, std::vector<Object*>& roots);
-    Object* addTemplate(const TemplateSpec& tmpl, Object* parent);
+    void addScene(const SceneDef& scene, std::vector<Object*>& roots);
+    Object* addTemplate(const TemplateDef& tmpl, Object* parent);
     // False when any field or override could not be applied.
     bool finish();
 
 private:
     using Slots = std::vector<Object*>;
     struct Task {
-        Component* component = nullptr;          // a field to fill
-        const FieldSpec* field = nullptr;
-        Object* root = nullptr;                  // or a component override on a placed copy
+        Component* component = nullptr; // a field to fill
+        const FieldDef* field = nullptr;
+        Object* root = nullptr; // or a component override on a placed copy
         const ComponentOverride* override = nullptr;
         size_t scope = 0;
     };
 
     size_t newScope(int slotCount);
-    Object* addNode(const NodeSpec& node, Object* parent, size_t scope);
-    void addComponents(Object* object, const std::vector<ComponentSpec>& components, size_t scope);
+    Object* addNode(const NodeDef& node, Object* parent, size_t scope);
+    void addComponents(Object* object, const std::vector<ComponentDef>& components, size_t scope);
     Object* walk(Object* root, const std::vector<int>& path, const std::string& where);
     void applyOverride(const Task& task);
-    void fill(Component* component, const FieldSpec& field, const Slots& slots);
-    const Value* resolve(const ValueSpec& spec, const Slots& slots, Value& storage);
+    void fill(Component* component, const FieldDef& field, const Slots& slots);
+    const Value* resolve(const ValueDef& def, const Slots& slots, Value& storage);
     void fail(std::string message);
 
     World& world_;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/data/SceneSpec.hpp"
+#include "engine/data/SceneDef.hpp"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ struct SceneIndex {
     const std::string* file(std::string_view name) const;
 };
 
-// Each file is read and parsed once, converted to SceneSpec, and then checked by a trial build in a
+// Each file is read and parsed once, converted to SceneDef, and then checked by a trial build in a
 // scratch world (which runs the field setters, so that every error a real build could meet is found
 // before the current scene is touched). Only files that passed are cached; a file with errors is read
 // again next time it is asked for, and reports its errors again.
@@ -39,9 +39,9 @@ public:
     const std::string& root() const;
 
     // The scene file at `path`, parsed and checked; null when it has errors.
-    std::shared_ptr<const SceneSpec> scene(const std::string& path, std::vector<std::string>& errors);
+    std::shared_ptr<const SceneDef> scene(const std::string& path, std::vector<std::string>& errors);
     // The template "props/house" (assets/templates/props/house.json); null when it has errors.
-    std::shared_ptr<const TemplateSpec> findTemplate(std::string_view name, std::vector<std::string>& errors);
+    std::shared_ptr<const TemplateDef> findTemplate(std::string_view name, std::vector<std::string>& errors);
     // Reads assets/scenes/index.json; false (with errors) when it is missing or malformed.
     bool readIndex(SceneIndex& index, std::vector<std::string>& errors) const;
 

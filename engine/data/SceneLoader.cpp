@@ -15,7 +15,9 @@ SceneLoader::SceneLoader(World& world, std::string assetsRoot)
     world_.setSceneLoader([this](World&, const std::string& name) { return loadNow(name); });
 }
 
-SceneLoader::~SceneLoader() { world_.setSceneLoader(nullptr); }
+SceneLoader::~SceneLoader() {
+    world_.setSceneLoader(nullptr);
+}
 
 bool SceneLoader::loadNow(const std::string& name) {
     const std::string* file = index_.file(name);
@@ -26,11 +28,13 @@ bool SceneLoader::loadNow(const std::string& name) {
     return load(files_->root() + "/scenes/" + *file, name);
 }
 
-bool SceneLoader::loadFileNow(const std::string& path, const std::string& sceneName) { return load(path, sceneName); }
+bool SceneLoader::loadFileNow(const std::string& path, const std::string& sceneName) {
+    return load(path, sceneName);
+}
 
 bool SceneLoader::load(const std::string& path, const std::string& sceneName) {
     std::vector<std::string> errors;
-    std::shared_ptr<const SceneSpec> scene = files_->scene(path, errors);
+    std::shared_ptr<const SceneDef> scene = files_->scene(path, errors);
     if (!scene) {
         for (const std::string& e : errors) Log::error("scene: " + e);
         Log::error("scene: \"" + sceneName + "\" not loaded (" + std::to_string(errors.size()) +
@@ -47,23 +51,26 @@ bool SceneLoader::load(const std::string& path, const std::string& sceneName) {
         // The trial build passed, so only a change of the type registry since can bring us here.
         // Nothing was called back yet: hide what was built and let the frame's end destroy it.
         for (const std::string& e : errors) Log::error("scene: " + e);
-        Log::error("scene: \"" + sceneName + "\" failed to build after its check passed (were component types "
+        Log::error("scene: \"" + sceneName +
+                   "\" failed to build after its check passed (were component types "
                    "registered again?)");
         for (Object* r : roots) {
             r->setActive(false);
             world_.destroy(r);
         }
-        roots.clear();
+        world_.setSceneName("");
+        world_.endBuild({});
+        return false;
     }
     // Set before the callbacks: created and enabled of the new scene see its name.
     world_.setSceneName(sceneName);
     world_.endBuild(roots);
-    return !roots.empty() || scene->objects.empty();
+    return true;
 }
 
 TemplateRef SceneLoader::loadTemplate(std::string_view name) {
     std::vector<std::string> errors;
-    std::shared_ptr<const TemplateSpec> t = files_->findTemplate(name, errors);
+    std::shared_ptr<const TemplateDef> t = files_->findTemplate(name, errors);
     for (const std::string& e : errors) Log::error("scene: " + e);
     TemplateRef ref;
     if (!t) return ref;

@@ -21,7 +21,7 @@ class World;
 //     enabled run for the active ones, in file order: a created callback can reach any object of the
 //     scene, later ones included.
 // The world must outlive the loader; the loader must outlive any instantiation of a template it parsed
-// that refers back to itself (see ValueSpec::link).
+// that refers back to itself (see ValueDef::link).
 class SceneLoader {
 public:
     SceneLoader(World& world, std::string assetsRoot);

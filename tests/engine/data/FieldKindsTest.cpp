@@ -1,4 +1,5 @@
-// tests/engine/data/FieldKindsTest.cpp — every kind of field filled from a scene file, read back by reflection.
+// tests/engine/data/FieldKindsTest.cpp — every kind of field filled from a scene file, read back by
+// reflection.
 #include <gtest/gtest.h>
 
 #include "engine/data/SceneLoader.hpp"
@@ -68,7 +69,8 @@ TEST(FieldKinds, EveryKindIsFilledFromTheFileAndReadsBackThroughTheGetters) {
     Value waves = get("waves");
     ASSERT_EQ(waves.items.size(), 2u);
     EXPECT_EQ(waves.items[0].field("hp")->integer, 10);
-    EXPECT_EQ(waves.items[0].field("home")->object.get(), nullptr) << "fields a record does not write keep their default";
+    EXPECT_EQ(waves.items[0].field("home")->object.get(), nullptr)
+        << "fields a record does not write keep their default";
     EXPECT_EQ(waves.items[1].field("hp")->integer, 20);
     EXPECT_EQ(waves.items[1].field("home")->object.get(), round);
 

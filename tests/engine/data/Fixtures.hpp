@@ -17,7 +17,9 @@ inline std::vector<std::string>& journal() {
     static std::vector<std::string> lines;
     return lines;
 }
-inline void note(std::string line) { journal().push_back(std::move(line)); }
+inline void note(std::string line) {
+    journal().push_back(std::move(line));
+}
 inline bool noted(const std::string& line) {
     for (auto& l : journal())
         if (l == line) return true;
@@ -83,7 +85,10 @@ struct Stats {
     std::string label;
     Ref<Object> home;
     static void reflect(Reflector<Stats>& r) {
-        r.field("hp", &Stats::hp).field("speed", &Stats::speed).field("label", &Stats::label).field("home", &Stats::home);
+        r.field("hp", &Stats::hp)
+            .field("speed", &Stats::speed)
+            .field("label", &Stats::label)
+            .field("home", &Stats::home);
     }
 };
 
@@ -175,7 +180,9 @@ class Spawner : public Component {
 public:
     TemplateRef prefab;
     TemplateRef local;
-    static void reflect(Reflector<Spawner>& r) { r.field("prefab", &Spawner::prefab).field("local", &Spawner::local); }
+    static void reflect(Reflector<Spawner>& r) {
+        r.field("prefab", &Spawner::prefab).field("local", &Spawner::local);
+    }
 };
 
 // Requests a scene load from its every-frame call, once.
@@ -220,6 +227,8 @@ inline void registerAll() {
     (void)once;
 }
 
-inline std::string assets() { return std::string(ENGINE_DATA_FIXTURES) + "/assets"; }
+inline std::string assets() {
+    return std::string(ENGINE_DATA_FIXTURES) + "/assets";
+}
 
 } // namespace fixtures

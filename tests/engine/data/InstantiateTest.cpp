@@ -1,4 +1,5 @@
-// tests/engine/data/InstantiateTest.cpp — template copies: callbacks at once, overrides, nesting, own references.
+// tests/engine/data/InstantiateTest.cpp — template copies: callbacks at once, overrides, nesting, own
+// references.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +37,8 @@ TEST_F(Templates, InstantiateRunsCreatedAndEnabledBeforeItReturns) {
     EXPECT_EQ(crate->transform().position(), (Vec3{1, 2, 3}));
     EXPECT_NEAR(crate->transform().eulerAngles().y, 90.0f, 1e-3f);
     // Template order: the root's components, then the children; the inactive Label waits.
-    EXPECT_EQ(journal(), (std::vector<std::string>{"crate.created", "crate.enabled", "lid.created", "lid.enabled"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"crate.created", "crate.enabled", "lid.created", "lid.enabled"}));
 
     world.frame();
     EXPECT_TRUE(noted("crate.firstFrame"));
@@ -85,9 +87,11 @@ TEST_F(Templates, NestedTemplatesTakeTheirOverrides) {
     Object* openLid = top->findChild("OpenLid");
     ASSERT_NE(openLid, nullptr);
     EXPECT_FALSE(openLid->activeSelf());
-    EXPECT_EQ(top->getComponent<Probe>()->buddy.get(), openLid) << "a renamed child is still the one referenced";
+    EXPECT_EQ(top->getComponent<Probe>()->buddy.get(), openLid)
+        << "a renamed child is still the one referenced";
     EXPECT_EQ(indexOf("lid.created"), indexOf("lid.enabled") - 1);
-    EXPECT_EQ(std::count(journal().begin(), journal().end(), "lid.created"), 1) << "only Bottom's lid is active";
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "lid.created"), 1)
+        << "only Bottom's lid is active";
 }
 
 TEST_F(Templates, ASceneOverridesReachIntoNestedCopies) {
@@ -102,7 +106,8 @@ TEST_F(Templates, ASceneOverridesReachIntoNestedCopies) {
     EXPECT_EQ(bottom->getComponent<Probe>()->count, 9);
     EXPECT_EQ(bottom->getComponent<Probe>()->buddy.get(), world.findByName("Marker"))
         << "an override's reference resolves in the file that writes it";
-    EXPECT_FALSE(village->getComponent<Circle>()->enabled()) << "\"Shape\" names the first component that is one";
+    EXPECT_FALSE(village->getComponent<Circle>()->enabled())
+        << "\"Shape\" names the first component that is one";
     ASSERT_EQ(village->childCount(), 3);
     EXPECT_EQ(village->child(2)->name(), "Extra");
 
@@ -111,7 +116,8 @@ TEST_F(Templates, ASceneOverridesReachIntoNestedCopies) {
     EXPECT_EQ(marker->shape.get(), village->getComponent<Circle>());
     auto* rect = world.findByName("Marker")->getComponent<RectTransform>();
     ASSERT_NE(rect, nullptr);
-    EXPECT_EQ(world.findByName("Marker")->components().front().get(), rect) << "\"rect\" is the first component";
+    EXPECT_EQ(world.findByName("Marker")->components().front().get(), rect)
+        << "\"rect\" is the first component";
     EXPECT_EQ(rect->size, (Vec2{420, 140}));
     EXPECT_NE(world.findByName("PlacedBox"), nullptr);
 }

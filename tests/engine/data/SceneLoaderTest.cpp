@@ -59,7 +59,8 @@ TEST_F(SceneLoading, AnUnknownNameKeepsTheCurrentSceneWithOneErrorLine) {
     LogCapture log;
     world.loadScene("Nope");
     world.frame();
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"engine: error: scene: no scene named \"Nope\" in the scene index"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"engine: error: scene: no scene named \"Nope\" in the scene index"});
     EXPECT_EQ(world.sceneName(), "Gamma");
     EXPECT_NE(world.findByName("GammaThing"), nullptr);
 
@@ -98,8 +99,9 @@ TEST_F(SceneLoading, ASceneWithAnErrorIsNotLoadedAtAll) {
     // The error is found by the trial build (the reference resolves only against built objects), yet
     // the current scene was never touched and nothing of the broken one exists.
     std::string file = assets() + "/scenes/broken.json";
-    EXPECT_TRUE(log.has("engine: error: scene: " + file +
-                        ":/objects/2/components/0/target (line 5): object \"@plain\" has no Target component"));
+    EXPECT_TRUE(
+        log.has("engine: error: scene: " + file +
+                ":/objects/2/components/0/target (line 5): object \"@plain\" has no Target component"));
     EXPECT_TRUE(log.has("engine: error: scene: \"Broken\" not loaded (1 error); the current scene stays"));
     EXPECT_EQ(world.sceneName(), "Alpha");
     EXPECT_NE(world.findByName("AlphaThing"), nullptr);
@@ -116,7 +118,8 @@ TEST_F(SceneLoading, LoadingTheSameSceneAgainBuildsAFreshCopy) {
     ASSERT_TRUE(loader.loadNow("Gamma"));
     EXPECT_FALSE(before) << "the old copy was destroyed";
     EXPECT_NE(world.findByName("GammaThing"), nullptr);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"gamma.disabled", "gamma.destroyed", "gamma.created", "gamma.enabled"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"gamma.disabled", "gamma.destroyed", "gamma.created",
+                                                   "gamma.enabled"}));
 }
 
 TEST(SceneIndex, AMissingIndexIsAnErrorAndNoSceneLoads) {
@@ -127,6 +130,20 @@ TEST(SceneIndex, AMissingIndexIsAnErrorAndNoSceneLoads) {
     EXPECT_FALSE(loader.hasIndex());
     EXPECT_TRUE(log.contains("no-such-assets/scenes/index.json: cannot read the scene index"));
     EXPECT_FALSE(loader.loadNow("Alpha"));
+}
+
+TEST(SceneIndex, FileNamesThatCouldLeaveTheScenesFolderAreRefused) {
+    registerAll();
+    World world;
+    LogCapture log;
+    std::string index = std::string(ENGINE_DATA_FIXTURES) + "/bad-index/scenes/index.json";
+    SceneLoader loader(world, std::string(ENGINE_DATA_FIXTURES) + "/bad-index");
+    EXPECT_FALSE(loader.hasIndex());
+    EXPECT_TRUE(log.contains(index + ":/scenes/Sneaky (line 4): bad scene file name \"../../secrets.json\""));
+    EXPECT_TRUE(log.contains(index + ":/scenes/Odd (line 5): bad scene file name \"menu.txt\""));
+    EXPECT_TRUE(log.contains(index + ":/first (line 1): the first scene \"Menu\" is not in \"scenes\""));
+    EXPECT_FALSE(loader.hasScene("Sneaky"));
+    EXPECT_FALSE(loader.hasScene("Main")) << "an index with errors registers nothing";
 }
 
 } // namespace

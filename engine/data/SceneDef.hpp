@@ -1,4 +1,4 @@
-// engine/data/SceneSpec.hpp — the parsed form of scene and template files, which building reads.
+// engine/data/SceneDef.hpp — the parsed form of scene and template files, which building reads.
 #pragma once
 #include <memory>
 #include <optional>
@@ -14,7 +14,7 @@ namespace engine {
 
 struct ComponentType;
 struct FieldInfo;
-struct TemplateSpec;
+struct TemplateDef;
 
 // Every file is parsed once into these plain structs: values are already converted for the type of
 // the field they go to, and references between objects are kept as slot numbers of the file's ids,
@@ -25,7 +25,7 @@ struct TemplateSpec;
 // "assets/scenes/main.json:/objects/2/components/0/sprite (line 14)".
 
 // A value for a field. Most values are Constant: a complete Value, handed to the field as it is.
-struct ValueSpec {
+struct ValueDef {
     enum class Form : uint8_t {
         Constant,
         ObjectRef,    // "@id"
@@ -40,24 +40,24 @@ struct ValueSpec {
     const ComponentType* type = nullptr; // ComponentRef: the component to look for; null: let the field pick
     std::string name;                    // ObjectRef, ComponentRef: the id; TemplateLink: the template name
     std::string where;                   // ObjectRef, ComponentRef, TemplateLink
-    std::vector<ValueSpec> items;                          // List
-    std::vector<std::pair<std::string, ValueSpec>> fields; // Record
+    std::vector<ValueDef> items;         // List
+    std::vector<std::pair<std::string, ValueDef>> fields; // Record
     // A template field that names a template being parsed (itself, or one up the chain that led here)
     // holds it weakly: strong holds would make a cycle that is never freed. The loader's cache keeps
     // every template alive, and so do the template fields that hold it strongly.
-    std::weak_ptr<const TemplateSpec> link;
+    std::weak_ptr<const TemplateDef> link;
 };
 
-struct FieldSpec {
+struct FieldDef {
     const FieldInfo* field = nullptr; // owned by the type registry
-    ValueSpec value;
+    ValueDef value;
     std::string where;
 };
 
-struct ComponentSpec {
+struct ComponentDef {
     const ComponentType* type = nullptr; // owned by the type registry
     bool enabled = true;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDef> fields;
     std::string where;
 };
 
@@ -85,35 +85,36 @@ struct ComponentOverride {
     std::vector<int> path;
     const ComponentType* type = nullptr; // the first component that is one of these (a base class works)
     std::optional<bool> enabled;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDef> fields;
     std::string target; // "Roof/MeshRenderer", for messages
     std::string where;
 };
 
 // An object written out in full, or a placed template (`placed` set: the copy of the template's root
 // takes this node's place, and the other parts are the placement's changes and additions).
-struct NodeSpec {
+struct NodeDef {
     ObjectProps props;
     int slot = -1; // the node's id in its file scope, or -1
-    std::vector<ComponentSpec> components;
-    std::vector<NodeSpec> children;
-    std::shared_ptr<const TemplateSpec> placed;
+    std::vector<ComponentDef> components;
+    std::vector<NodeDef> children;
+    std::shared_ptr<const TemplateDef> placed;
     std::vector<ObjectOverride> objectOverrides;
     std::vector<ComponentOverride> componentOverrides;
     std::string where;
+    size_t objectCount = 1; // the objects building this node makes, placed copies included
 };
 
 // An object tree stored as data: a template file's root, or an inline template of a file. Its ids
 // are its own: each built copy resolves its references against its own objects.
-struct TemplateSpec {
+struct TemplateDef {
     std::string name; // "props/house", or "file.json#local" for an inline one
-    NodeSpec root;
+    NodeDef root;
     int slotCount = 0;
 };
 
-struct SceneSpec {
+struct SceneDef {
     std::string file;
-    std::vector<NodeSpec> objects;
+    std::vector<NodeDef> objects;
     int slotCount = 0;
 };
 
