@@ -36,6 +36,8 @@ public:
     void setActive(bool active);
 
     Object* parent() const { return parent_; }
+    // The parent as a handle: dereferencing it faults (instead of undefined behaviour) for a root.
+    Ref<Object> parentRef() const { return Ref<Object>(parent_); }
     Object* root() const;
     int childCount() const { return static_cast<int>(children_.size()); }
     Object* child(int index) const; // MissingReference when out of range
@@ -55,6 +57,12 @@ public:
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyPending_) return t;
         return nullptr;
+    }
+    // The component, or a MissingReference fault naming the type and the object.
+    template <class T>
+    T& requireComponent() const {
+        if (T* t = getComponent<T>()) return *t;
+        throw MissingReference("no " + componentTypeName(typeid(T)) + " on \"" + name_ + "\"");
     }
     template <class T>
     std::vector<T*> getComponents() const {

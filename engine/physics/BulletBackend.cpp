@@ -1,0 +1,611 @@
+// engine/physics/BulletBackend.cpp — PhysicsBackend on Bullet: the one file that sees the library.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/physics/PhysicsBackend.hpp"
+
+namespace engine {
+
+namespace {
+
+// Collision groups. A pair is tested only when each side's group is in the other's mask, so the
+// matrix below must stay symmetric. kQuery is the group of ray and overlap queries.
+enum Group : int {
+    kStaticSolid = 1 << 6,
+    kStaticTrigger = 1 << 7,
+    kDynamic = 1 << 8,
+    kKinematicSolid = 1 << 9,
+    kBodyTrigger = 1 << 10,
+    kQuery = 1 << 11,
+};
+constexpr int kEverything =
+    kStaticSolid | kStaticTrigger | kDynamic | kKinematicSolid | kBodyTrigger | kQuery;
+
+struct Filter {
+    int group;
+    int mask;
+};
+// Static with static never reports; kinematic solids report only against dynamic bodies and triggers.
+constexpr Filter kFilters[] = {
+    {kStaticSolid, kDynamic | kBodyTrigger | kQuery},
+    {kStaticTrigger, kDynamic | kKinematicSolid | kBodyTrigger | kQuery},
+    {kDynamic, kEverything},
+    {kKinematicSolid, kDynamic | kStaticTrigger | kBodyTrigger | kQuery},
+    {kBodyTrigger, kEverything},
+};
+enum FilterIndex { kFStaticSolid, kFStaticTrigger, kFDynamic, kFKinematicSolid, kFBodyTrigger };
+
+constexpr float kDefaultMargin = 0.04f;
+constexpr float kWakeMargin = 0.05f; // bodies resting just outside an AABB still need waking
+
+btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion bt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+btTransform bt(Vec3 p, const Quat& q) {
+    return btTransform(bt(q.normalized()), bt(p));
+}
+
+std::unique_ptr<btConvexShape> makeShape(const PhysicsShape& s) {
+    switch (s.kind) {
+    case ShapeKind::Box: {
+        btVector3 half = bt(s.halfExtents).absolute();
+        half.setMax(btVector3(0.0005f, 0.0005f, 0.0005f));
+        auto box = std::make_unique<btBoxShape>(half);
+        // The margin lies inside the box's extents; a plate thinner than twice the default would
+        // get a negative core, so thin boxes get a thinner margin.
+        box->setMargin(std::min(kDefaultMargin, 0.5f * half[half.minAxis()]));
+        return box;
+    }
+    case ShapeKind::Sphere:
+        return std::make_unique<btSphereShape>(std::max(s.radius, 0.0005f));
+    case ShapeKind::Capsule: {
+        float r = std::max(s.radius, 0.0005f);
+        float cylinder = std::max(0.0f, s.height - 2 * r); // Bullet's height excludes the caps
+        if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+// The smallest half-dimension of a shape: what the body may move in one step before it could skip
+// through something as thin as itself.
+float thinnest(const PhysicsShape& s) {
+    switch (s.kind) {
+    case ShapeKind::Box:
+        return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+    case ShapeKind::Sphere:
+    case ShapeKind::Capsule:
+        return s.radius;
+    }
+    return s.radius;
+}
+
+bool atOrigin(const PhysicsShape& s) {
+    return s.position == Vec3{} && s.rotation == Quat{};
+}
+
+// Drag as the game's physics describes it (v /= 1 + drag * step, each step) in Bullet's terms
+// (v *= (1 - damping) ^ step).
+float damping(float drag, float step) {
+    if (drag <= 0 || step <= 0) return 0;
+    float perStep = 1.0f / (1.0f + drag * step);
+    return std::clamp(1.0f - std::pow(perStep, 1.0f / step), 0.0f, 1.0f);
+}
+
+} // namespace
+
+// The whole Bullet world and every object in it. An actor is one or more Bullet objects: the main one
+// (a static collider, or the body with its solid shapes as a compound) and, for bodies with trigger
+// shapes, one kinematic, response-free follower per trigger, moved with the body after each step.
+// Every Bullet object carries its actor id (user index) and follower index (user index 2, -1 main).
+struct PhysicsBackend::State {
+    struct Piece {
+        // Declared before `object`: shapes must outlive the object that points at them.
+        std::vector<std::unique_ptr<btCollisionShape>> children;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btRigidBody> object;
+        std::vector<int> shapeOf; // compound child (or 0 for a plain shape) → ActorDesc shape index
+        btTransform offset = btTransform::getIdentity(); // a follower's pose in the main object's frame
+        bool compound = false;
+    };
+    struct Actor {
+        bool alive = false;
+        ActorKind kind = ActorKind::Static;
+        Piece main;
+        std::vector<Piece> followers;
+        btVector3 linearBefore{0, 0, 0}; // dynamic: velocities at the start of the last step
+        btVector3 angularBefore{0, 0, 0};
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btVector3 gravity{0, -9.81f, 0};
+    std::vector<Actor> actors;
+    std::vector<int> freeIds;
+    std::vector<int> moving; // ids of dynamic and kinematic actors
+
+    State() {
+        world.setGravity(gravity);
+        // Static objects are never moved by the simulation; teleports refresh their bounds by hand.
+        world.setForceUpdateAllAabbs(false);
+    }
+    ~State() {
+        // The world must let go of every object before the objects go.
+        for (Actor& a : actors)
+            if (a.alive) removePieces(a);
+    }
+
+    Actor& actor(int id) {
+        assert(id >= 0 && id < static_cast<int>(actors.size()) && actors[id].alive &&
+               "PhysicsBackend: unknown actor id; ids are valid from create until destroy");
+        return actors[static_cast<size_t>(id)];
+    }
+    const Actor& actor(int id) const { return const_cast<State*>(this)->actor(id); }
+
+    btRigidBody* dynamicBody(int id) {
+        Actor& a = actor(id);
+        return a.kind == ActorKind::Dynamic ? a.main.object.get() : nullptr;
+    }
+
+    void removePieces(Actor& a) {
+        for (Piece& f : a.followers) world.removeRigidBody(f.object.get());
+        world.removeRigidBody(a.main.object.get());
+    }
+
+    // Sleeping bodies do not notice that what held them moved or vanished: wake those near `object`.
+    void wakeAround(const btCollisionObject& object) {
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (!o->isStaticOrKinematicObject()) o->activate(true);
+                return true;
+            }
+        } waker;
+        btVector3 lo, hi;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+        btVector3 pad(kWakeMargin, kWakeMargin, kWakeMargin);
+        broadphase.aabbTest(lo - pad, hi + pad, waker);
+    }
+
+    void wakeAround(const Actor& a) {
+        wakeAround(*a.main.object);
+        for (const Piece& f : a.followers) wakeAround(*f.object);
+    }
+
+    void placeFollowers(Actor& a, bool refreshBounds) {
+        const btTransform& t = a.main.object->getWorldTransform();
+        for (Piece& f : a.followers) {
+            btTransform ft = t * f.offset;
+            f.object->setWorldTransform(ft);
+            f.object->setInterpolationWorldTransform(ft);
+            if (refreshBounds) world.updateSingleAabb(f.object.get());
+        }
+    }
+
+    ShapeRef refOf(const btCollisionObject* o, int childIndex) const {
+        int id = o->getUserIndex();
+        int piece = o->getUserIndex2();
+        if (id < 0 || id >= static_cast<int>(actors.size()) || !actors[id].alive) return {};
+        const Actor& a = actors[static_cast<size_t>(id)];
+        const Piece& p = piece >= 0 ? a.followers[static_cast<size_t>(piece)] : a.main;
+        if (!p.compound) return p.shapeOf.empty() ? ShapeRef{} : ShapeRef{id, p.shapeOf[0]};
+        // A compound's child index; with one child any index means that child.
+        if (p.shapeOf.size() == 1) return {id, p.shapeOf[0]};
+        if (childIndex < 0 || childIndex >= static_cast<int>(p.shapeOf.size())) return {};
+        return {id, p.shapeOf[static_cast<size_t>(childIndex)]};
+    }
+
+    btVector3 velocityAt(const btCollisionObject* o, const btVector3& point) const {
+        int id = o->getUserIndex();
+        if (id < 0 || id >= static_cast<int>(actors.size()) || !actors[id].alive) return {0, 0, 0};
+        const Actor& a = actors[static_cast<size_t>(id)];
+        const btRigidBody& body = *a.main.object;
+        btVector3 arm = point - body.getWorldTransform().getOrigin();
+        switch (a.kind) {
+        case ActorKind::Dynamic:
+            return a.linearBefore + a.angularBefore.cross(arm);
+        case ActorKind::Kinematic:
+            return body.getLinearVelocity() + body.getAngularVelocity().cross(arm);
+        case ActorKind::Static:
+            break;
+        }
+        return {0, 0, 0};
+    }
+};
+
+PhysicsBackend::PhysicsBackend() : state_(std::make_unique<State>()) {}
+PhysicsBackend::~PhysicsBackend() = default;
+
+void PhysicsBackend::setGravity(Vec3 g) {
+    state_->gravity = bt(g);
+    // The world passes it on to active bodies without BT_DISABLE_WORLD_GRAVITY (those with useGravity):
+    // wake them all first, or a sleeping body would wake later under the old gravity.
+    for (int id : state_->moving)
+        if (btRigidBody* b = state_->dynamicBody(id)) b->activate(true);
+    state_->world.setGravity(state_->gravity);
+}
+
+int PhysicsBackend::create(const ActorDesc& desc) {
+    State& s = *state_;
+    int id;
+    if (!s.freeIds.empty()) {
+        id = s.freeIds.back();
+        s.freeIds.pop_back();
+    } else {
+        id = static_cast<int>(s.actors.size());
+        s.actors.emplace_back();
+    }
+    State::Actor& a = s.actors[static_cast<size_t>(id)];
+    a = State::Actor{};
+    a.alive = true;
+    a.kind = desc.kind;
+
+    bool isStatic = desc.kind == ActorKind::Static;
+    bool staticTrigger = isStatic && !desc.shapes.empty() && desc.shapes[0].trigger;
+    std::vector<int> solids;
+    std::vector<int> triggers;
+    for (int i = 0; i < static_cast<int>(desc.shapes.size()); ++i) {
+        // A static actor's shapes are all of one kind (see ActorDesc): it is a trigger as a whole.
+        if (!isStatic && desc.shapes[static_cast<size_t>(i)].trigger)
+            triggers.push_back(i);
+        else
+            solids.push_back(i);
+    }
+
+    // The main object: one plain shape when it sits at the actor's origin, else a compound.
+    State::Piece& m = a.main;
+    m.shapeOf = solids;
+    if (solids.size() == 1 && atOrigin(desc.shapes[static_cast<size_t>(solids[0])])) {
+        m.shape = makeShape(desc.shapes[static_cast<size_t>(solids[0])]);
+    } else {
+        auto compound = std::make_unique<btCompoundShape>();
+        for (int i : solids) {
+            const PhysicsShape& ps = desc.shapes[static_cast<size_t>(i)];
+            m.children.push_back(makeShape(ps));
+            compound->addChildShape(bt(ps.position, ps.rotation), m.children.back().get());
+        }
+        m.compound = true;
+        m.shape = std::move(compound);
+    }
+
+    float mass = desc.kind == ActorKind::Dynamic ? std::max(desc.mass, 0.0001f) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) {
+        if (solids.empty())
+            inertia = btVector3(0.1f, 0.1f, 0.1f) * mass; // a body with no solid shape: a 1 m ball
+        else
+            m.shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, m.shape.get(), inertia);
+    info.m_startWorldTransform = bt(desc.position, desc.rotation);
+    m.object = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *m.object;
+    body.setUserIndex(id);
+    body.setUserIndex2(-1);
+
+    Filter filter{0, 0}; // a body with no solid shape collides with nothing
+    switch (desc.kind) {
+    case ActorKind::Static:
+        filter = kFilters[staticTrigger ? kFStaticTrigger : kFStaticSolid];
+        if (staticTrigger)
+            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        break;
+    case ActorKind::Kinematic:
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        if (!solids.empty()) filter = kFilters[kFKinematicSolid];
+        break;
+    case ActorKind::Dynamic: {
+        if (!solids.empty()) filter = kFilters[kFDynamic];
+        // Continuous collision against solids for bodies that move more than their own thickness in
+        // a step; triggers are never swept (see the fast-body note in PhysicsSystem).
+        float thin = 1e30f;
+        for (int i : solids) thin = std::min(thin, thinnest(desc.shapes[static_cast<size_t>(i)]));
+        if (!solids.empty()) {
+            body.setCcdMotionThreshold(thin);
+            body.setCcdSweptSphereRadius(0.5f * thin);
+        }
+        break;
+    }
+    }
+    s.world.addRigidBody(&body, filter.group, filter.mask);
+    if (desc.kind == ActorKind::Dynamic) setMotion(id, desc.motion);
+
+    for (int i : triggers) {
+        const PhysicsShape& ps = desc.shapes[static_cast<size_t>(i)];
+        State::Piece f;
+        f.shapeOf = {i};
+        f.shape = makeShape(ps);
+        f.offset = bt(ps.position, ps.rotation);
+        btRigidBody::btRigidBodyConstructionInfo finfo(0.0f, nullptr, f.shape.get(), btVector3(0, 0, 0));
+        finfo.m_startWorldTransform = body.getWorldTransform() * f.offset;
+        f.object = std::make_unique<btRigidBody>(finfo);
+        btRigidBody& fo = *f.object;
+        fo.setCollisionFlags(fo.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        fo.setActivationState(DISABLE_DEACTIVATION);
+        fo.setUserIndex(id);
+        fo.setUserIndex2(static_cast<int>(a.followers.size()));
+        fo.setIgnoreCollisionCheck(&body, true);
+        body.setIgnoreCollisionCheck(&fo, true);
+        s.world.addRigidBody(&fo, kFilters[kFBodyTrigger].group, kFilters[kFBodyTrigger].mask);
+        a.followers.push_back(std::move(f));
+    }
+    if (!isStatic) s.moving.push_back(id);
+    s.wakeAround(a);
+    return id;
+}
+
+void PhysicsBackend::destroy(int id) {
+    State& s = *state_;
+    State::Actor& a = s.actor(id);
+    s.wakeAround(a);
+    s.removePieces(a);
+    a = State::Actor{};
+    s.freeIds.push_back(id);
+    std::erase(s.moving, id);
+}
+
+void PhysicsBackend::teleport(int id, Vec3 position, const Quat& rotation) {
+    State& s = *state_;
+    State::Actor& a = s.actor(id);
+    s.wakeAround(a);
+    btRigidBody& body = *a.main.object;
+    btTransform t = bt(position, rotation);
+    body.setWorldTransform(t);
+    // With the interpolation pose at the new place too there is no motion from the old one: nothing
+    // is swept through, and a kinematic body gets no velocity from the jump.
+    body.setInterpolationWorldTransform(t);
+    if (a.kind == ActorKind::Kinematic) {
+        body.setLinearVelocity({0, 0, 0});
+        body.setAngularVelocity({0, 0, 0});
+        body.setInterpolationLinearVelocity({0, 0, 0});
+        body.setInterpolationAngularVelocity({0, 0, 0});
+    }
+    if (a.kind != ActorKind::Static) body.activate(true);
+    s.world.updateSingleAabb(&body);
+    s.placeFollowers(a, true);
+    s.wakeAround(a);
+}
+
+void PhysicsBackend::moveKinematic(int id, Vec3 position, const Quat& rotation) {
+    State::Actor& a = state_->actor(id);
+    if (a.kind != ActorKind::Kinematic) return teleport(id, position, rotation);
+    // Only the target pose: the step derives the velocity from the interpolation pose to this one.
+    a.main.object->setWorldTransform(bt(position, rotation));
+    a.main.object->activate(true);
+    state_->placeFollowers(a, false);
+}
+
+void PhysicsBackend::pose(int id, Vec3& position, Quat& rotation) const {
+    const btTransform& t = state_->actor(id).main.object->getWorldTransform();
+    position = fromBt(t.getOrigin());
+    rotation = fromBt(t.getRotation());
+}
+
+Vec3 PhysicsBackend::linearVelocity(int id) const {
+    const State::Actor& a = state_->actor(id);
+    return a.kind == ActorKind::Static ? Vec3{} : fromBt(a.main.object->getLinearVelocity());
+}
+
+Vec3 PhysicsBackend::angularVelocity(int id) const {
+    const State::Actor& a = state_->actor(id);
+    return a.kind == ActorKind::Static ? Vec3{} : fromBt(a.main.object->getAngularVelocity());
+}
+
+void PhysicsBackend::setLinearVelocity(int id, Vec3 v) {
+    if (btRigidBody* b = state_->dynamicBody(id)) {
+        b->setLinearVelocity(bt(v));
+        if (v != Vec3{}) b->activate(true);
+    }
+}
+
+void PhysicsBackend::setAngularVelocity(int id, Vec3 v) {
+    if (btRigidBody* b = state_->dynamicBody(id)) {
+        b->setAngularVelocity(bt(v));
+        if (v != Vec3{}) b->activate(true);
+    }
+}
+
+void PhysicsBackend::addForce(int id, Vec3 force, ForceMode mode) {
+    btRigidBody* b = state_->dynamicBody(id);
+    if (!b || b->getInvMass() <= 0) return;
+    btVector3 f = bt(force);
+    float mass = 1.0f / b->getInvMass();
+    b->activate(true);
+    switch (mode) {
+    case ForceMode::Force:
+        b->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        b->applyCentralForce(f * mass);
+        break;
+    case ForceMode::Impulse:
+        b->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        b->applyCentralImpulse(f * mass);
+        break;
+    }
+}
+
+void PhysicsBackend::addTorque(int id, Vec3 torque, ForceMode mode) {
+    btRigidBody* b = state_->dynamicBody(id);
+    if (!b) return;
+    btVector3 t = bt(torque);
+    b->activate(true);
+    // The mass-independent modes scale by the world inertia, so the body gets exactly that angular
+    // acceleration or velocity change (before the rotation constraints).
+    btMatrix3x3 inertia = b->getInvInertiaTensorWorld();
+    bool invertible = std::fabs(inertia.determinant()) > 1e-12f;
+    switch (mode) {
+    case ForceMode::Force:
+        b->applyTorque(t);
+        break;
+    case ForceMode::Impulse:
+        b->applyTorqueImpulse(t);
+        break;
+    case ForceMode::Acceleration:
+        if (invertible) b->applyTorque(inertia.inverse() * t);
+        break;
+    case ForceMode::VelocityChange:
+        if (invertible) b->applyTorqueImpulse(inertia.inverse() * t);
+        break;
+    }
+}
+
+void PhysicsBackend::setMotion(int id, const BodyMotion& m) {
+    btRigidBody* b = state_->dynamicBody(id);
+    if (!b) return;
+    b->setLinearFactor(bt(m.linearFactor));
+    b->setAngularFactor(bt(m.angularFactor));
+    b->setDamping(damping(m.drag, m.stepSeconds), damping(m.angularDrag, m.stepSeconds));
+    if (m.useGravity) {
+        b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b->setGravity(state_->gravity);
+    } else {
+        b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b->setGravity({0, 0, 0});
+    }
+}
+
+void PhysicsBackend::clearForces(int id) {
+    if (btRigidBody* b = state_->dynamicBody(id)) b->clearForces();
+}
+
+void PhysicsBackend::wake(int id) {
+    State::Actor& a = state_->actor(id);
+    if (a.kind != ActorKind::Static) a.main.object->activate(true);
+}
+
+void PhysicsBackend::step(float seconds) {
+    State& s = *state_;
+    for (int id : s.moving) {
+        State::Actor& a = s.actors[static_cast<size_t>(id)];
+        if (a.kind != ActorKind::Dynamic) continue;
+        a.linearBefore = a.main.object->getLinearVelocity();
+        a.angularBefore = a.main.object->getAngularVelocity();
+    }
+    // No sub-steps: the caller runs its own fixed-step clock, one call per step.
+    s.world.stepSimulation(seconds, 0, seconds);
+    for (int id : s.moving) {
+        State::Actor& a = s.actors[static_cast<size_t>(id)];
+        if (!a.followers.empty()) s.placeFollowers(a, false);
+    }
+}
+
+void PhysicsBackend::touching(float maxDistance, std::vector<TouchPoint>& out) const {
+    const State& s = *state_;
+    int count = s.dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = s.dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > maxDistance) continue;
+            TouchPoint t;
+            t.a = s.refOf(o0, p.m_index0);
+            t.b = s.refOf(o1, p.m_index1);
+            if (t.a.actor < 0 || t.b.actor < 0) continue;
+            btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+            t.point = fromBt(mid);
+            t.normal = fromBt(p.m_normalWorldOnB); // on b, pointing towards a
+            t.distance = p.getDistance();
+            t.velocityA = fromBt(s.velocityAt(o0, mid));
+            t.velocityB = fromBt(s.velocityAt(o1, mid));
+            out.push_back(t);
+        }
+    }
+}
+
+std::optional<RayResult> PhysicsBackend::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 bool hitTriggers) const {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& from, const btVector3& to, bool triggers)
+            : ClosestRayResultCallback(from, to), triggers(triggers) {
+            m_collisionFilterGroup = kQuery;
+            m_collisionFilterMask = kEverything;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return triggers || o->hasContactResponse();
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            // Compounds name the child that was hit; plain shapes give no shape info.
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+        bool triggers;
+        int child = -1;
+    };
+    btVector3 from = bt(origin);
+    btVector3 to = bt(origin + direction * maxDistance);
+    Callback cb(from, to, hitTriggers);
+    state_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RayResult r;
+    r.shape = state_->refOf(cb.m_collisionObject, cb.child);
+    if (r.shape.actor < 0) return std::nullopt;
+    r.point = fromBt(cb.m_hitPointWorld);
+    r.normal = fromBt(cb.m_hitNormalWorld.normalized());
+    r.distance = cb.m_closestHitFraction * maxDistance;
+    return r;
+}
+
+void PhysicsBackend::overlapSphere(Vec3 center, float radius, bool hitTriggers,
+                                   std::vector<ShapeRef>& out) const {
+    if (!(radius > 0)) return;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ContactResultCallback::needsCollision(proxy)) return false;
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return triggers || o->hasContactResponse();
+        }
+        btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (p.getDistance() > 0) return 0;
+            // The probe may be on either side.
+            bool probeFirst = w0->getCollisionObject() == probe;
+            const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+            ShapeRef ref = state->refOf(other, probeFirst ? index1 : index0);
+            if (ref.actor >= 0) found->push_back(ref);
+            return 0;
+        }
+        const State* state = nullptr;
+        const btCollisionObject* probe = nullptr;
+        std::vector<ShapeRef>* found = nullptr;
+        bool triggers = false;
+    } cb;
+    cb.m_collisionFilterGroup = kQuery;
+    cb.m_collisionFilterMask = kEverything;
+    cb.state = state_.get();
+    cb.probe = &probe;
+    cb.found = &out;
+    cb.triggers = hitTriggers;
+    state_->world.contactTest(&probe, cb);
+}
+
+} // namespace engine
