@@ -1,6 +1,8 @@
 // app/Runtime.cpp — boot, the run's systems in their construction order, restart and shutdown.
 #include "app/Runtime.hpp"
 
+#include <filesystem>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
@@ -8,9 +10,21 @@
 #include "engine/core/World.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "engine/data/TypeRegistry.hpp"
+#include "engine/graphics/GraphicsTypes.hpp"
+#include "engine/graphics/Materials.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/nav/NavSystem.hpp"
+#include "engine/nav/NavTypes.hpp"
+#include "engine/physics/PhysicsSystem.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
 #include "engine/prefs/PrefStore.hpp"
 #include "engine/prefs/Prefs.hpp"
+#include "engine/services/AppInfo.hpp"
+#include "engine/services/ServiceTypes.hpp"
+#include "engine/services/Services.hpp"
+#include "engine/services/Settings.hpp"
+#include "engine/timeline/TimelineTypes.hpp"
+#include "engine/tween/TweenTypes.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "game/GameTypes.hpp"
@@ -20,6 +34,12 @@ namespace village {
 namespace {
 void registerEngineTypes() {
     engine::registerUiTypes();
+    engine::registerPhysicsTypes();
+    engine::registerNavTypes();
+    engine::registerServiceTypes();
+    engine::registerTimelineTypes();
+    engine::registerTweenTypes();
+    engine::registerGraphicsTypes();
     engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
 }
 } // namespace
@@ -33,9 +53,18 @@ Runtime::~Runtime() {
 bool Runtime::boot() {
     registerEngineTypes();
     registerGameTypes();
+    engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
     audio_ = std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
     prefs_ = engine::PrefStore::open(config_.prefsPath);
     prefsFile_ = prefs_->path();
+    engine::Services::Config services;
+    services.settings = engine::Settings::load(config_.assets + "/settings.json");
+    services.scenario = config_.scenario;
+    services.windowed = !config_.headless;
+    // Analytics lines go beside the store: a scenario's temporary store keeps them out of the user's data.
+    services.dataDirectory = std::filesystem::path(prefsFile_).parent_path().string();
+    services.seed = config_.seed;
+    services_ = std::make_unique<engine::Services>(std::move(services));
     engine::Prefs::install(prefs_.get());
     startRun();
     if (!loader_->hasIndex()) {
@@ -51,6 +80,10 @@ void Runtime::startRun() {
     world_->setFixedStep(config_.step);
     input_ = std::make_unique<engine::Input>(*world_);
     ui_ = std::make_unique<engine::UiSystem>(*world_, *input_);
+    // Physics steps before the navigation crowds in the same frame phase: install it first.
+    physics_ = engine::PhysicsSystem::install(*world_);
+    nav_ = engine::NavSystem::install(*world_);
+    services_->attach(*world_);
     loader_ = std::make_unique<engine::SceneLoader>(*world_, config_.assets);
     audio_->attach(*world_);
     if (loader_->hasIndex()) world_->loadScene(loader_->firstScene());
@@ -69,7 +102,10 @@ void Runtime::dropRun() {
     if (!world_) return;
     for (auto& hook : runEndHooks_) hook();
     audio_->detach();
-    world_->dropAll(); // a kill: no callbacks
+    services_->detach(); // before the UI goes: its overlays live there
+    world_->dropAll();   // a kill: no callbacks
+    nav_.reset();
+    physics_.reset();
     loader_.reset();
     ui_.reset();
     input_.reset();
@@ -101,6 +137,9 @@ void Runtime::shutdown() {
         world_->destroyAll(); // the clean end: disabled and destroyed callbacks run
         for (auto& hook : runEndHooks_) hook();
         audio_->detach();
+        services_->detach();
+        nav_.reset();
+        physics_.reset();
         loader_.reset();
         ui_.reset();
         input_.reset();
@@ -111,7 +150,12 @@ void Runtime::shutdown() {
         engine::Prefs::install(nullptr);
         prefs_.reset();
     }
+    services_.reset();
     audio_.reset();
+}
+
+bool Runtime::quitRequested() const {
+    return services_ && services_->app().quitRequested();
 }
 
 } // namespace village

@@ -9,6 +9,9 @@
 namespace engine {
 class AudioSystem;
 class Input;
+class NavSystem;
+class PhysicsSystem;
+class Services;
 class PrefStore;
 class SceneLoader;
 class UiSystem;
@@ -29,6 +32,7 @@ public:
         bool headless = true;
         uint64_t seed = 1;
         double step = 1.0 / 60.0;
+        bool scenario = false; // the services start as a scenario expects them
     };
 
     explicit Runtime(Config config);
@@ -52,6 +56,8 @@ public:
     engine::AudioSystem& audio() { return *audio_; }
     const Config& config() const { return config_; }
     bool running() const { return world_ != nullptr; }
+    bool quitRequested() const; // the game asked to quit
+    engine::Services& services() { return *services_; }
 
     // Called after each run's world and systems exist, before its first frame (at boot and after every
     // restart): where the window's renderer and other per-run hooks attach.
@@ -72,9 +78,12 @@ private:
     std::string prefsFile_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::PrefStore> prefs_;
+    std::unique_ptr<engine::Services> services_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Input> input_;
     std::unique_ptr<engine::UiSystem> ui_;
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+    std::unique_ptr<engine::NavSystem> nav_;
     std::unique_ptr<engine::SceneLoader> loader_;
     std::vector<std::function<void()>> runStartHooks_;
     std::vector<std::function<void()>> runEndHooks_;

@@ -16,6 +16,13 @@
 #include "engine/data/TypeRegistry.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/prefs/PrefStore.hpp"
+#include "engine/services/AdBannerView.hpp"
+#include "engine/services/AdNetwork.hpp"
+#include "engine/services/Analytics.hpp"
+#include "engine/services/AppInfo.hpp"
+#include "engine/services/Services.hpp"
+#include "engine/services/SplashAd.hpp"
+#include "engine/services/WebOpener.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/TextLabel.hpp"
@@ -418,10 +425,100 @@ bool ScenarioRunner::check(const Condition& c, std::string& found) const {
     case K::RewardedShows:
     case K::Opened:
     case K::Quit:
-        found = "not available yet: the platform services are not part of this build";
-        return false;
+        return checkService(c, found);
     }
     return false;
+}
+
+bool ScenarioRunner::checkService(const Condition& c, std::string& found) const {
+    using K = Condition::Kind;
+    engine::Services* services = engine::Services::current();
+    if (!services) {
+        found = "no platform services in this run";
+        return false;
+    }
+    auto count = [&](int n) {
+        found = std::to_string(n);
+        return compareNumbers(n, c.op, double(c.value.integer));
+    };
+    switch (c.kind) {
+    case K::Analytics: {
+        int n = services->analytics().countSinceMark(c.name);
+        found = "\"" + c.name + "\" sent " + std::to_string(n) + " times since the mark";
+        return n > 0;
+    }
+    case K::AnalyticsCount:
+        return count(services->analytics().countSinceMark(c.name));
+    case K::Banner:
+    case K::Mrec: {
+        bool shown = services->ads()
+                         .view(c.kind == K::Banner ? engine::AdSize::Banner : engine::AdSize::MediumRectangle)
+                         .shown();
+        found = shown ? "shown" : "hidden";
+        return shown == c.shown;
+    }
+    case K::SplashShows:
+        return count(services->splash().shows());
+    case K::Interstitials:
+        return count(services->ads().requests(engine::AdKind::Interstitial));
+    case K::RewardedShows:
+        return count(services->ads().requests(engine::AdKind::Rewarded));
+    case K::Opened: {
+        bool held = services->web().openedSinceMark(c.name);
+        if (!held) {
+            found = "opened:";
+            const auto& all = services->web().opened();
+            for (size_t i = services->web().markIndex(); i < all.size(); ++i) found += " " + all[i];
+            if (all.size() == services->web().markIndex()) found = "nothing opened since the mark";
+        }
+        return held;
+    }
+    case K::Quit:
+        found = services->app().quitRequested() ? "quit requested" : "no quit requested";
+        return services->app().quitRequested();
+    default:
+        return false;
+    }
+}
+
+bool ScenarioRunner::adsCommand(const Command& cmd, std::string& found) {
+    using K = Command::Kind;
+    engine::Services* services = engine::Services::current();
+    if (!services) {
+        found = "no platform services in this run";
+        return false;
+    }
+    engine::AdNetwork& ads = services->ads();
+    switch (cmd.kind) {
+    case K::AdsHoldInit:
+        if (ads.holdInit()) return true;
+        found = "the ad network has already reported its initialisation";
+        return false;
+    case K::AdsInit:
+        if (ads.completeInit()) return true;
+        found = "the ad network was already initialised";
+        return false;
+    case K::AdsRewardedReady:
+        ads.setReady(engine::AdKind::Rewarded, true);
+        return true;
+    case K::AdsRewardedNone:
+        ads.setReady(engine::AdKind::Rewarded, false);
+        return true;
+    case K::AdsInterstitialReady:
+        ads.setReady(engine::AdKind::Interstitial, true);
+        return true;
+    case K::AdsInterstitialNone:
+        ads.setReady(engine::AdKind::Interstitial, false);
+        return true;
+    case K::AdsFinish:
+    case K::AdsSkip: {
+        bool ok = cmd.kind == K::AdsFinish ? ads.finish() : ads.skip();
+        if (!ok) found = "no interstitial or rewarded video on screen";
+        return ok;
+    }
+    default:
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- commands
@@ -599,12 +696,12 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
         runtime_.restart();
         return true;
     case K::Mark:
+        if (engine::Services* services = engine::Services::current()) services->mark();
         logMark_ = log_.size();
         playMark_ = runtime_.audio().plays().size();
         return true;
     case K::Screenshot:
-        found = "screenshots need a window or the offscreen renderer, not --headless";
-        return false;
+        return runtime_.screenshot(cmd.name, found);
     case K::AdsHoldInit:
     case K::AdsInit:
     case K::AdsRewardedReady:
@@ -613,8 +710,7 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
     case K::AdsInterstitialNone:
     case K::AdsFinish:
     case K::AdsSkip:
-        found = "not available yet: the ad network simulator is not part of this build";
-        return false;
+        return adsCommand(cmd, found);
     }
     return false;
 }

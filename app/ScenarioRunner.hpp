@@ -40,6 +40,8 @@ public:
 private:
     bool execute(const Command& cmd, std::string& found);
     bool check(const Condition& c, std::string& found) const;
+    bool checkService(const Condition& c, std::string& found) const;
+    bool adsCommand(const Command& cmd, std::string& found);
     bool press(const Command& cmd, std::string& found);
     bool call(const Command& cmd, std::string& found);
     long long framesOf(const Duration& d) const;

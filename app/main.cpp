@@ -1,11 +1,13 @@
 // app/main.cpp — the village executable: command line, then a scenario, the headless loop or the window.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/AssetPaths.hpp"
 #include "app/Options.hpp"
 #include "app/Runtime.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "app/WindowLoop.hpp"
 #include "engine/core/Log.hpp"
 
 int main(int argc, char** argv) {
@@ -21,8 +23,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->log.empty() && !engine::Log::openFile(options->log)) return 2;
-    if (!options->headless) {
-        std::fprintf(stderr, "village: the windowed game is not built yet; use --headless\n");
+    if (!options->screenshot.empty() && options->headless) {
+        std::fprintf(stderr,
+                     "village: --screenshot needs a window or the offscreen renderer, not --headless\n");
+        return 2;
+    }
+    if (!options->screenshot.empty() && !options->scenario.empty()) {
+        std::fprintf(stderr, "village: --screenshot is for free play; a scenario takes its own with its "
+                             "screenshot command\n");
         return 2;
     }
 
@@ -32,6 +40,7 @@ int main(int argc, char** argv) {
     config.seed = options->seed;
     config.step = options->step;
     config.prefsPath = options->prefs;
+    config.scenario = !options->scenario.empty();
     // A scenario without --prefs starts from an empty store in a fresh place, removed afterwards.
     std::string tempStore;
     if (!options->scenario.empty() && options->prefs.empty()) {
@@ -46,12 +55,21 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Runtime runtime(config);
-        if (!runtime.boot()) {
+        // The window comes first: it hooks into every run, the first one included.
+        std::unique_ptr<WindowLoop> window;
+        if (!options->headless) window = WindowLoop::open(runtime, options->fullscreen);
+        if (!options->headless && !window) {
+            status = 2;
+        } else if (!runtime.boot()) {
             status = 2;
         } else if (!options->scenario.empty()) {
-            status = runScenarioFile(runtime, options->scenario);
+            status = window ? window->playScenario(options->scenario)
+                            : runScenarioFile(runtime, options->scenario);
+        } else if (window) {
+            status = window->play(options->frames, options->screenshot, options->screenshotAfter);
         } else {
-            for (long f = 0; options->frames < 0 || f < options->frames; ++f) runtime.frame();
+            for (long f = 0; (options->frames < 0 || f < options->frames) && !runtime.quitRequested(); ++f)
+                runtime.frame();
         }
         runtime.shutdown();
     }

@@ -2,10 +2,14 @@
 #include "game/GameTypes.hpp"
 
 #include "engine/data/TypeRegistry.hpp"
+#include "game/ads/AdsTypes.hpp"
 #include "game/profile/KeepAliveOnLoad.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
-#include "game/screens/ModeSelectionScript.hpp"
+#include "game/combat/CombatTypes.hpp"
+#include "game/mission/MissionTypes.hpp"
+#include "game/roster/RosterTypes.hpp"
+#include "game/screens/ScreensTypes.hpp"
 
 namespace village {
 
@@ -15,8 +19,11 @@ void registerGameTypes() {
     Preferences::registerStatics();
     TypeRegistry::add<SoundManager>("SoundManager");
     TypeRegistry::add<KeepAliveOnLoad>("KeepAliveOnLoad");
-    // screens
-    TypeRegistry::add<ModeSelectionScript>("ModeSelectionScript");
+    registerAdsTypes();
+    registerScreensTypes();
+    registerMissionTypes();
+    registerCombatTypes();
+    registerRosterTypes();
 }
 
 } // namespace village

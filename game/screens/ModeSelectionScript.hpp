@@ -1,11 +1,14 @@
 // game/screens/ModeSelectionScript.hpp — the mode selection screen; ModeNum is the run's chosen mode.
 #pragma once
+#include <string>
+
 #include "engine/core/Component.hpp"
 
 namespace engine {
 template <class T>
 class Reflector;
-}
+class Button;
+} // namespace engine
 
 class ModeSelectionScript : public engine::Component {
 public:
@@ -13,5 +16,14 @@ public:
     // entry in the play scenes' per-mode level lists and part of the profile's unlock key.
     static int ModeNum;
 
+    engine::Ref<engine::Button> next_btn; // non-interactable in the scene data until a mode is chosen
+    std::string NextScenName;             // what Next loads for every mode but the free one
+
     static void reflect(engine::Reflector<ModeSelectionScript>& r);
+
+    void ModeSelection(int a);
+    void NextScen();
+    void Back();
+    void InappFunction();
+    void watchvideo();
 };

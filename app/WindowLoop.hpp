@@ -1,0 +1,74 @@
+// app/WindowLoop.hpp — the game in a window: window and renderer, each run drawn, events to input, pacing,
+// screenshots.
+#pragma once
+#include "engine/platform/FramePacer.hpp"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class FrameRenderer;
+class Renderer;
+class SceneGraphics;
+class Window;
+} // namespace engine
+
+namespace village {
+
+class Runtime;
+
+// Open it before Runtime::boot: it hooks itself into every run's start and end (each run's world gets
+// its SceneGraphics, the frame renderer's render step and a present step at the end of the frame) and
+// gives the runtime its screenshotter. A frame is drawn in the world's render step; at the end of the
+// frame it is presented, the platform's events are read, and the pacer waits out the frame interval.
+//
+// When the window is closed, free play ends (the caller then shuts the runtime down, which flushes
+// the store); a scenario that is being watched goes on to its end without drawing or pacing, so its
+// result still comes out and the run still ends cleanly.
+class WindowLoop {
+public:
+    // The window (1280 x 720, resizable, or desktop-sized with `fullscreen`) on the display; with no
+    // display, one line says so and the same runs on an offscreen window. Null, with error lines, when
+    // no window or no renderer can be made.
+    static std::unique_ptr<WindowLoop> open(Runtime& runtime, bool fullscreen);
+    ~WindowLoop(); // shuts the runtime down first: its run hooks point here
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Free play at the display rate (vsync, else paced at 60 fps), real frame deltas capped at
+    // maxDelta, mouse, touch and keys going to the run's input, until the window closes or `frames`
+    // frames ran (frames < 0: no limit). With a `screenshot` file, the frame at which `after` seconds of
+    // the run's unscaled time have passed is saved, and play stops there. The exit status.
+    int play(long frames, const std::string& screenshot, double after);
+
+    // Runs a scenario file: the runner drives the frames (at the fixed step); each is drawn and
+    // presented, paced at the step so that a person can watch. Platform input is not read: the
+    // scenario is the only player. The scenario's exit status.
+    int playScenario(const std::string& file);
+
+    // Draws the current frame again and saves it as a PNG (between frames the presented image cannot
+    // be read back).
+    bool screenshot(const std::string& file, std::string& error);
+
+    static constexpr double maxDelta = 0.1; // seconds: a stall counts as one long frame, no longer
+
+private:
+    explicit WindowLoop(Runtime& runtime);
+    void startRun();
+    void endRun();
+    void present();
+    void readEvents();
+
+    Runtime& runtime_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::FrameRenderer> frame_;
+    std::unique_ptr<engine::SceneGraphics> scene_; // the current run's
+    engine::FramePacer pacer_;
+    int presentHook_ = 0;
+    bool watchingScenario_ = false;
+    bool closed_ = false;
+    double delta_ = 1.0 / 60.0; // the next free-play frame's
+};
+
+} // namespace village

@@ -1,0 +1,43 @@
+// game/combat/CombatTypes.cpp — the combat play registrations.
+#include "game/combat/CombatTypes.hpp"
+
+#include "engine/data/TypeRegistry.hpp"
+#include "game/combat/ChildCounter.hpp"
+#include "game/combat/EnemyScript.hpp"
+#include "game/combat/EnemySpawner.hpp"
+#include "game/combat/GameManager.hpp"
+#include "game/combat/LevelGunController.hpp"
+#include "game/combat/LevelManager.hpp"
+#include "game/combat/LevelSpawnPointsOrInstruction.hpp"
+#include "game/combat/LookAtScript.hpp"
+#include "game/combat/NaveMeshScript.hpp"
+#include "game/combat/ParticleCollisionScript.hpp"
+#include "game/combat/PlayerDamageScript.hpp"
+#include "game/combat/PlayerHealthOrAmoScript.hpp"
+#include "game/combat/PlayerTrigerScript.hpp"
+#include "game/roster/PlayerSelectionScript.hpp"
+
+namespace village {
+
+void registerCombatTypes() {
+    using engine::TypeRegistry;
+    // Replaces the flag-only registration made with the front-end screens.
+    TypeRegistry::add<GameManager>("GameManager");
+    TypeRegistry::add<LevelManager>("LevelManager");
+    TypeRegistry::add<LevelSpawnPointsOrInstruction>("LevelSpawnPointsOrInstruction");
+    TypeRegistry::add<EnemySpawner>("EnemySpawner");
+    TypeRegistry::add<ChildCounter>("ChildCounter");
+    TypeRegistry::add<EnemyScript>("EnemyScript");
+    TypeRegistry::add<NaveMeshScript>("NaveMeshScript");
+    TypeRegistry::add<PlayerTrigerScript>("PlayerTrigerScript");
+    TypeRegistry::add<PlayerHealthOrAmoScript>("PlayerHealthOrAmoScript");
+    TypeRegistry::add<PlayerDamageScript>("PlayerDamageScript");
+    TypeRegistry::add<ParticleCollisionScript>("ParticleCollisionScript");
+    TypeRegistry::add<LookAtScript>("LookAtScript");
+    TypeRegistry::add<LevelGunController>("LevelGunController");
+    // The rider screen's hand-over static, which this flow reads; the roster's own registration of
+    // the class is the same one.
+    TypeRegistry::add<PlayerSelectionScript>("PlayerSelectionScript");
+}
+
+} // namespace village

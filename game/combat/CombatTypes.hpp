@@ -1,0 +1,6 @@
+// game/combat/CombatTypes.hpp — registers the combat play components, records and statics.
+#pragma once
+
+namespace village {
+void registerCombatTypes();
+}

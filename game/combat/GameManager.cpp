@@ -1,0 +1,171 @@
+// game/combat/GameManager.cpp — the combat flow controller.
+#include "game/combat/GameManager.hpp"
+
+#include <string>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/Reflector.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "game/combat/LevelManager.hpp"
+#include "game/profile/Preferences.hpp"
+#include "game/profile/SoundManager.hpp"
+#include "game/profile/StoredKeys.hpp"
+#include "game/roster/PlayerSelectionScript.hpp"
+#include "game/screens/ModeSelectionScript.hpp"
+
+engine::Ref<GameManager> GameManager::Instance;
+bool GameManager::IFRewardVedioLevel = false;
+
+void GameManager::reflect(engine::Reflector<GameManager>& r) {
+    r.field("pnLevelComplete", &GameManager::pnLevelComplete)
+        .field("pnGamePlay", &GameManager::pnGamePlay)
+        .field("pnGameOver", &GameManager::pnGameOver)
+        .field("pnPause", &GameManager::pnPause)
+        .field("nextButton", &GameManager::nextButton)
+        .field("MoreGameButton", &GameManager::MoreGameButton)
+        .field("levelManager", &GameManager::levelManager)
+        .field("PlTrMans", &GameManager::PlTrMans)
+        .field("Storeintvalue1", &GameManager::Storeintvalue1)
+        .field("PlayerToStore", &GameManager::PlayerToStore)
+        .field("FpsAimCanvas", &GameManager::FpsAimCanvas)
+        .field("VictoryPanel", &GameManager::VictoryPanel)
+        .field("LevelFader", &GameManager::LevelFader)
+        .field("EnemiesSpawner", &GameManager::EnemiesSpawner);
+    r.method("LevelComplete", &GameManager::LevelComplete)
+        .method("openvictoryPanel", &GameManager::openvictoryPanel)
+        .method("FinalComplete", &GameManager::FinalComplete)
+        .method("GameOver", &GameManager::GameOver)
+        .method("ShowAimCanvas", &GameManager::ShowAimCanvas)
+        .method("btn_Next", &GameManager::btn_Next)
+        .method("btn_Replay", &GameManager::btn_Replay)
+        .method("btn_MainMenu", &GameManager::btn_MainMenu)
+        .method("btn_pause", &GameManager::btn_pause)
+        .method("btn_resume", &GameManager::btn_resume);
+    r.staticField("Instance", &GameManager::Instance);
+    r.staticField("IFRewardVedioLevel", &GameManager::IFRewardVedioLevel, false);
+}
+
+void GameManager::onCreated() {
+    Instance = this;
+    Storeintvalue1 = PlayerSelectionScript::previus;
+    // The stored value is itself the index: an entry that is not owned reads 0 and rides bike 0.
+    int owned = engine::Prefs::getInt(StoredKeys::withIndex(StoredKeys::plPrefix, Storeintvalue1), 0);
+    PlayerToStore = PlTrMans[owned];
+}
+
+void GameManager::onFirstFrame() {
+    PlayerToStore->setActive(true);
+    if (!levelManager) levelManager = world().findFirst<LevelManager>();
+}
+
+int GameManager::levelCount() const {
+    return levelManager->LevelClassArray[ModeSelectionScript::ModeNum].Levels.count();
+}
+
+// The counter repeats this every frame while its group is empty: each run only re-hides the overlay
+// and schedules one more (idempotent) opening of the panel.
+void GameManager::LevelComplete() {
+    FpsAimCanvas->setActive(false);
+    schedule([this] { openvictoryPanel(); }, 0.5, "openvictoryPanel");
+}
+
+void GameManager::openvictoryPanel() {
+    VictoryPanel->setActive(true);
+}
+
+void GameManager::FinalComplete() {
+    Preferences& profile = Preferences::Instance();
+    profile.coins(Preferences::AddCoinsClamped(profile.coins(), 50));
+    start(waitlevelComplete(), "waitlevelComplete");
+}
+
+engine::Sequence GameManager::waitlevelComplete() {
+    if (IFRewardVedioLevel) {
+        co_await wait(0.8);
+        LevelFader->setActive(true);
+        co_await wait(1.0);
+        pnLevelComplete->setActive(true);
+        pnGamePlay->setActive(false);
+        nextButton->setActive(false);
+        MoreGameButton->setActive(true);
+        co_return;
+    }
+    const int count = levelCount();
+    int level = Preferences::Instance().Level();
+    int unlocked = Preferences::Instance().LevelUnlock();
+    engine::Log::write("LevelVal--" + std::to_string(level));
+    engine::Log::write("UnlockVal--" + std::to_string(unlocked));
+    engine::Log::write("LevelManClasArr--" + std::to_string(count));
+    if (level == unlocked && unlocked < count) {
+        engine::Log::write("---LevelComp----");
+        Preferences::Instance().LevelUnlock(unlocked + 1);
+        engine::Log::write("UnlockVal--" + std::to_string(Preferences::Instance().LevelUnlock()));
+    }
+    co_await wait(0.8);
+    LevelFader->setActive(true);
+    co_await wait(0.2);
+    pnGamePlay->setActive(false);
+    pnLevelComplete->setActive(true);
+    if (Preferences::Instance().Level() >= count - 1) {
+        nextButton->setActive(false);
+        MoreGameButton->setActive(true);
+    }
+    co_await wait(2.0);
+}
+
+void GameManager::GameOver() {
+    start(waitGameOver(), "waitGameOver");
+}
+
+engine::Sequence GameManager::waitGameOver() {
+    co_await wait(1.0);
+    pnGameOver->setActive(true);
+    co_await wait(3.0);
+}
+
+void GameManager::ShowAimCanvas() {
+    FpsAimCanvas->setActive(true);
+    engine::Log::write("CanvasTest");
+}
+
+void GameManager::btn_Next() {
+    SoundManager::Instance()->PlayBtnClickSound();
+    IFRewardVedioLevel = false; // the video-opened level is played once
+    int level = Preferences::Instance().Level();
+    if (level < levelCount() - 1) Preferences::Instance().Level(level + 1);
+    world().loadScene("LoadingScene");
+}
+
+void GameManager::btn_Replay() {
+    SoundManager::Instance()->PlayBtnClickSound();
+    IFRewardVedioLevel = false;
+    world().loadScene("LoadingScene");
+}
+
+void GameManager::btn_MainMenu() {
+    SoundManager::Instance()->PlayBtnClickSound();
+    IFRewardVedioLevel = false;
+    world().setTimeScale(1);
+    start(LoadMainMenuTimeDelay(), "LoadMainMenuTimeDelay");
+}
+
+engine::Sequence GameManager::LoadMainMenuTimeDelay() {
+    co_await wait(0.5);
+    world().loadScene("MainMenu");
+}
+
+void GameManager::btn_pause() {
+    SoundManager::Instance()->PlayBtnClickSound();
+    pnGamePlay->setActive(false);
+    pnPause->setActive(true);
+    world().setTimeScale(0);
+}
+
+void GameManager::btn_resume() {
+    SoundManager::Instance()->PlayBtnClickSound();
+    world().setTimeScale(1);
+    pnGamePlay->setActive(true);
+    pnPause->setActive(false);
+}

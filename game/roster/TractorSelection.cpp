@@ -1,0 +1,113 @@
+// game/roster/TractorSelection.cpp — the tractor screen.
+#include "game/roster/TractorSelection.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/Reflector.hpp"
+#include "engine/graphics/Materials.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/TextLabel.hpp"
+#include "game/profile/Preferences.hpp"
+#include "game/profile/StoredKeys.hpp"
+
+void TractorSelection::reflect(engine::Reflector<TractorSelection>& r) {
+    r.field("TractorMat", &TractorSelection::TractorMat)
+        .field("AllTex", &TractorSelection::AllTex)
+        .field("id", &TractorSelection::id)
+        .field("PlayButton", &TractorSelection::PlayButton)
+        .field("LockSprite", &TractorSelection::LockSprite)
+        .field("RewardedVideoBtn", &TractorSelection::RewardedVideoBtn)
+        .field("specImg", &TractorSelection::specImg)
+        .field("specSpr", &TractorSelection::specSpr)
+        .field("BuyButton", &TractorSelection::BuyButton)
+        .field("OpenPanel", &TractorSelection::OpenPanel)
+        .field("PurchasedTrackter", &TractorSelection::PurchasedTrackter)
+        .field("Coins", &TractorSelection::Coins)
+        .method("Next", &TractorSelection::Next)
+        .method("Previous", &TractorSelection::Previous)
+        .method("BuyFunction", &TractorSelection::BuyFunction)
+        .method("Play", &TractorSelection::Play)
+        .method("Back", &TractorSelection::Back)
+        .method("SetNewTexture", &TractorSelection::SetNewTexture);
+}
+
+bool TractorSelection::skinUnlocked(int skin) {
+    if (skin == 0) return true;
+    return skin == 1 && engine::Prefs::getInt(StoredKeys::tractorSkin1, 0) == 1;
+}
+
+// `specImg` keeps the scene data's picture until the first switch.
+void TractorSelection::onFirstFrame() {
+    int balance = Preferences::Instance().coins();
+    Coins->setText(std::to_string(balance));
+    engine::Log::write("prefs coins value" + std::to_string(balance));
+    SetNewTexture(0);
+}
+
+// A locked skin must not ride into play: leaving the screen while one is shown (another tab, another
+// scene) puts the free skin back on the material. Leaving also stops the success panel's timer, so
+// the panel closes with it.
+void TractorSelection::onDisabled() {
+    if (!skinUnlocked(id) && !AllTex.empty())
+        engine::Materials::get(TractorMat)->mainTexture = AllTex[0].name;
+    if (engine::Object* panel = PurchasedTrackter.get()) panel->setActive(false);
+}
+
+void TractorSelection::SetNewTexture(int TexID) {
+    engine::Materials::get(TractorMat)->mainTexture = AllTex[TexID].name;
+    bool unlocked = skinUnlocked(TexID);
+    PlayButton->setActive(unlocked);
+    LockSprite->setActive(!unlocked);
+    BuyButton->setActive(!unlocked);
+    RewardedVideoBtn->setActive(!unlocked);
+}
+
+void TractorSelection::Next() {
+    id = id > 0 ? 0 : id + 1;
+    SetNewTexture(id);
+    specImg->sprite = specSpr[id];
+}
+
+void TractorSelection::Previous() {
+    id = id >= 1 ? id - 1 : 1;
+    SetNewTexture(id);
+    specImg->sprite = specSpr[id];
+}
+
+// A skin is paid for once: on an unlocked skin there is nothing to buy (and Buy is not shown there).
+// A balance of exactly the price is enough and leaves 0.
+void TractorSelection::BuyFunction() {
+    if (skinUnlocked(id)) return;
+    int balance = Preferences::Instance().coins();
+    if (balance < price) {
+        OpenPanel->setActive(true);
+        return;
+    }
+    BuyButton->setActive(false);
+    Preferences::Instance().coins(balance - price); // saves and flushes
+    engine::Prefs::setInt(StoredKeys::tractorSkin1, 1);
+    engine::Prefs::flush();
+    Coins->setText(std::to_string(balance - price));
+    PlayButton->setActive(true);
+    LockSprite->setActive(false);
+    RewardedVideoBtn->setActive(false);
+    SetNewTexture(id);
+    start(PurchasedSuccess(), "PurchasedSuccess");
+}
+
+engine::Sequence TractorSelection::PurchasedSuccess() {
+    PurchasedTrackter->setActive(true);
+    co_await wait(1.0);
+    PurchasedTrackter->setActive(false);
+}
+
+void TractorSelection::Play() {
+    world().loadScene("LoadingScene");
+}
+
+void TractorSelection::Back() {
+    world().loadScene("MainMenu");
+}

@@ -1,0 +1,121 @@
+// game/screens/LevelSelection.cpp — the level selection screen.
+#include "game/screens/LevelSelection.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/Reflector.hpp"
+#include "engine/services/InterstitialAd.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/ads/InAppPurchaseScript.hpp"
+#include "game/ads/MaxSdkManager.hpp"
+#include "game/combat/GameManager.hpp"
+#include "game/profile/Preferences.hpp"
+#include "game/profile/SoundManager.hpp"
+#include "game/screens/ModeSelectionScript.hpp"
+
+engine::Ref<LevelSelection> LevelSelection::_instance;
+int LevelSelection::LevelToPLayOnVideo = 0;
+int LevelSelection::VehiclSelect = 0;
+
+namespace {
+MaxSdkManager& adService() {
+    return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
+}
+engine::Object& lockOf(engine::Button& level) {
+    engine::Object* lock = level.object().findChild("lock");
+    if (!lock) throw engine::MissingReference("no child \"lock\" on \"" + level.object().name() + "\"");
+    return *lock;
+}
+} // namespace
+
+void LevelSelection::reflect(engine::Reflector<LevelSelection>& r) {
+    r.field("levels", &LevelSelection::levels)
+        .field("lockSprite", &LevelSelection::lockSprite)
+        .field("multipleLocks", &LevelSelection::multipleLocks)
+        .field("multipleLockSprite", &LevelSelection::multipleLockSprite)
+        .field("next_btn", &LevelSelection::next_btn)
+        .field("NextScen", &LevelSelection::NextScen)
+        .staticField("_instance", &LevelSelection::_instance)
+        .staticField("LevelToPLayOnVideo", &LevelSelection::LevelToPLayOnVideo, 0)
+        .staticField("VehiclSelect", &LevelSelection::VehiclSelect, 0)
+        .method("btnSelectLevel", &LevelSelection::btnSelectLevel)
+        .method("Next_BTN", &LevelSelection::Next_BTN)
+        .method("btn_back", &LevelSelection::btn_back)
+        .method("RewardedToLevelPlay", &LevelSelection::RewardedToLevelPlay)
+        .method("LevelCall", &LevelSelection::LevelCall)
+        .method("rewardedVideo", &LevelSelection::rewardedVideo)
+        .method("SelectVehicaleMode1", &LevelSelection::SelectVehicaleMode1)
+        .method("SelectMode2Vehicl", &LevelSelection::SelectMode2Vehicl);
+}
+
+void LevelSelection::onCreated() {
+    _instance = this;
+}
+
+void LevelSelection::onFirstFrame() {
+    adService().InterstitialAd->present(); // directly, without a readiness check
+    world().setTimeScale(1);               // play may have been left while paused
+    engine::Log::write("UnlockVal--" + std::to_string(Preferences::Instance().LevelUnlock()));
+    for (int i = 0; i < levels.count(); ++i) {
+        engine::Button& level = *levels[i];
+        if (i > Preferences::Instance().LevelUnlock()) {
+            // Locked: the button is switched off, so presses do nothing. The lock child is shown by
+            // the scene data, not here.
+            level.setEnabled(false);
+            lockOf(level).requireComponent<engine::Image>().sprite =
+                multipleLocks ? multipleLockSprite[i] : lockSprite;
+        } else {
+            level.setEnabled(true);
+            lockOf(level).setActive(false);
+        }
+    }
+}
+
+// Picking through the level buttons also ends any video-opened level: that one is played once.
+void LevelSelection::btnSelectLevel(int levelNum) {
+    SoundManager::Instance()->PlayBtnClickSound();
+    Preferences::Instance().Level(levelNum); // saves at once, even if the player goes back
+    GameManager::IFRewardVedioLevel = false;
+    start(enableNext(), "enableNext");
+}
+
+// Nothing loads until Next; the play scene reads the profile's Level (or the video-opened level).
+void LevelSelection::Next_BTN() {
+    world().loadScene("LoadingScene");
+}
+
+void LevelSelection::btn_back() {
+    SoundManager::Instance()->PlayBtnClickSound();
+    world().loadScene(NextScen);
+}
+
+// The wallet's slot 6 runs after the video (through the scene's reward wiring) and calls LevelCall.
+void LevelSelection::RewardedToLevelPlay(int LevelNum) {
+    LevelToPLayOnVideo = LevelNum;
+    engine::Log::write("LEvelOnPlayVideo__" + std::to_string(LevelNum));
+    SoundManager::Instance()->PlayBtnClickSound();
+    InAppPurchaseScript::_instance->RewardButtonFunction(6);
+}
+
+void LevelSelection::LevelCall() {
+    start(enableNext(), "enableNext");
+}
+
+void LevelSelection::rewardedVideo() {
+    InAppPurchaseScript::_instance->WatchVideo();
+}
+
+void LevelSelection::SelectVehicaleMode1(int a) {
+    if (ModeSelectionScript::ModeNum == 0) VehiclSelect = a;
+}
+
+void LevelSelection::SelectMode2Vehicl(int b) {
+    if (ModeSelectionScript::ModeNum == 1) VehiclSelect = b;
+}
+
+engine::Sequence LevelSelection::enableNext() {
+    co_await nextFrame();
+    next_btn->interactable = true;
+}

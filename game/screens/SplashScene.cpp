@@ -1,0 +1,28 @@
+// game/screens/SplashScene.cpp — the splash screen.
+#include "game/screens/SplashScene.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/TextLabel.hpp"
+#include "game/ads/MaxSdkManager.hpp"
+
+namespace {
+// The ad service lives in this scene; without it the step that needs it faults and ends.
+MaxSdkManager& adService() {
+    return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
+}
+} // namespace
+
+void SplashScene::reflect(engine::Reflector<SplashScene>& r) {
+    reflectCommon(r);
+}
+
+void SplashScene::onFirstFrame() {
+    adService().HideABanner();
+    start(fillBar(0.5, 1.5), "fillBar");
+    startBlinking();
+}
+
+void SplashScene::barFull() {
+    world().loadScene("MainMenu");
+}

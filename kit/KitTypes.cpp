@@ -1,0 +1,23 @@
+// kit/KitTypes.cpp — kit component registration.
+#include "kit/KitTypes.hpp"
+
+#include "engine/data/TypeRegistry.hpp"
+#include "kit/minimap/Minimap.hpp"
+#include "kit/vehicle/AiDriver.hpp"
+#include "kit/vehicle/VehicleCamera.hpp"
+#include "kit/vehicle/VehicleController.hpp"
+#include "kit/vehicle/VehicleControls.hpp"
+#include "kit/vehicle/WaypointPath.hpp"
+
+namespace kit {
+
+void registerKitTypes() {
+    engine::TypeRegistry::add<VehicleController>("VehicleController");
+    engine::TypeRegistry::add<VehicleCamera>("VehicleCamera");
+    engine::TypeRegistry::add<VehicleControls>("VehicleControls");
+    engine::TypeRegistry::add<WaypointPath>("WaypointPath");
+    engine::TypeRegistry::add<AiDriver>("AiDriver");
+    engine::TypeRegistry::add<Minimap>("Minimap");
+}
+
+} // namespace kit

@@ -1,0 +1,144 @@
+// kit/fps/FpsController.cpp — on-foot movement from touches, keys and the mouse.
+#include "kit/fps/FpsController.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/Reflector.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsSystem.hpp"
+
+namespace kit {
+
+namespace {
+constexpr float kReferenceWidth = 1920.0f;
+constexpr float kStepUp = 0.5f;      // how far above the feet the ground ray starts (stairs, slopes)
+constexpr float kGroundSnap = 0.05f; // closer than this to the ground counts as standing on it
+
+bool isSelfOrChild(const engine::Object& candidate, const engine::Object& self) {
+    return &candidate == &self || candidate.isChildOf(self);
+}
+} // namespace
+
+void FpsController::reflect(engine::Reflector<FpsController>& r) {
+    r.field("moveSpeed", &FpsController::moveSpeed)
+        .field("lookDegreesPerPixel", &FpsController::lookDegreesPerPixel)
+        .field("jumpSpeed", &FpsController::jumpSpeed)
+        .field("gravity", &FpsController::gravity)
+        .field("stickRadius", &FpsController::stickRadius)
+        .field("minPitch", &FpsController::minPitch)
+        .field("maxPitch", &FpsController::maxPitch)
+        .field("pitchPivot", &FpsController::pitchPivot);
+    r.method("Jump", &FpsController::Jump);
+}
+
+// Coming back (getting off the bike) starts from rest, with no finger remembered from before.
+void FpsController::onEnabled() {
+    move_ = {};
+    verticalSpeed_ = 0.0f;
+    stickFinger_ = lookFinger_ = -1;
+    jumpRequested_ = false;
+}
+
+void FpsController::Jump() {
+    jumpRequested_ = true;
+}
+
+void FpsController::readControls() {
+    move_ = {};
+    yawDelta_ = pitchDelta_ = 0.0f;
+    engine::Input* input = engine::Input::current();
+    if (!input) return;
+    for (const engine::Touch& t : input->touches()) {
+        const bool ending = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        if (t.phase == engine::TouchPhase::Began) {
+            if (t.position.x < kReferenceWidth * 0.5f && stickFinger_ < 0) {
+                stickFinger_ = t.fingerId;
+                stickOrigin_ = t.position;
+            } else if (t.position.x >= kReferenceWidth * 0.5f && lookFinger_ < 0) {
+                lookFinger_ = t.fingerId;
+            }
+        }
+        if (t.fingerId == stickFinger_) {
+            engine::Vec2 offset = (t.position - stickOrigin_) / stickRadius;
+            // Screen y grows downwards: dragging up walks forward.
+            move_ = {std::clamp(offset.x, -1.0f, 1.0f), std::clamp(-offset.y, -1.0f, 1.0f)};
+            if (ending) {
+                stickFinger_ = -1;
+                move_ = {};
+            }
+        } else if (t.fingerId == lookFinger_) {
+            yawDelta_ += t.deltaPosition.x * lookDegreesPerPixel;
+            pitchDelta_ += t.deltaPosition.y * lookDegreesPerPixel;
+            if (ending) lookFinger_ = -1;
+        }
+    }
+    if (input->key("w") || input->key("up")) move_.y = 1.0f;
+    if (input->key("s") || input->key("down")) move_.y = -1.0f;
+    if (input->key("d") || input->key("right")) move_.x = 1.0f;
+    if (input->key("a") || input->key("left")) move_.x = -1.0f;
+    if (input->keyDown("space")) jumpRequested_ = true;
+}
+
+// The height of the ground under `feet`, skipping this player's own colliders.
+float FpsController::groundBelow(engine::Vec3 feet, bool& found) const {
+    found = false;
+    engine::PhysicsSystem* physics = engine::PhysicsSystem::current();
+    if (!physics) return feet.y;
+    engine::Vec3 origin = feet + engine::Vec3{0, kStepUp, 0};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        auto hit = physics->raycast(origin, {0, -1, 0}, 100.0f);
+        if (!hit) return feet.y;
+        const engine::Object* o = hit->object.get();
+        if (o && isSelfOrChild(*o, object())) {
+            origin = hit->point - engine::Vec3{0, 0.01f, 0};
+            continue;
+        }
+        found = true;
+        return hit->point.y;
+    }
+    return feet.y;
+}
+
+void FpsController::onUpdate() {
+    readControls();
+    const float dt = static_cast<float>(world().deltaTime());
+    if (dt <= 0.0f) return;
+
+    engine::Transform& t = transform();
+    if (yawDelta_ != 0.0f) t.rotate({0, yawDelta_, 0});
+    if (pitchPivot && pitchDelta_ != 0.0f) {
+        pitch_ = std::clamp(pitch_ + pitchDelta_, minPitch, maxPitch);
+        pitchPivot->transform().setLocalEulerAngles({pitch_, 0, 0});
+    }
+
+    // Walking is in the yaw frame, flattened so that looking up does not lift the player.
+    engine::Vec3 forward = t.forward();
+    forward.y = 0;
+    forward = forward.normalized();
+    engine::Vec3 right = cross(engine::Vec3::up(), forward);
+    engine::Vec3 step = (forward * move_.y + right * move_.x);
+    if (step.length() > 1.0f) step = step.normalized();
+    engine::Vec3 pos = t.position() + step * (moveSpeed * dt);
+
+    bool found = false;
+    const float ground = groundBelow(pos, found);
+    if (found) {
+        if (jumpRequested_ && grounded_) verticalSpeed_ = jumpSpeed;
+        verticalSpeed_ -= gravity * dt;
+        pos.y += verticalSpeed_ * dt;
+        grounded_ = pos.y <= ground + kGroundSnap;
+        if (grounded_) {
+            pos.y = ground;
+            verticalSpeed_ = 0.0f;
+        }
+    } else {
+        grounded_ = false;
+    }
+    jumpRequested_ = false;
+    t.setPosition(pos);
+}
+
+} // namespace kit

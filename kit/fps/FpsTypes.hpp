@@ -1,0 +1,7 @@
+// kit/fps/FpsTypes.hpp — registers the on-foot player's components.
+#pragma once
+
+namespace kit {
+// "Health", "FpsController", "FpsWeapon", "FpsShooter", "FpsPickup". Safe to call more than once.
+void registerFpsTypes();
+} // namespace kit

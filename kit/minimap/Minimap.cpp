@@ -1,0 +1,143 @@
+// kit/minimap/Minimap.cpp — the top-down camera, its viewport over the UI rectangle, and the dots.
+#include "kit/minimap/Minimap.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/Reflector.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/input/Screen.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace kit {
+
+namespace {
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+
+// The centre of a span of `view` metres kept inside [center - world/2, center + world/2] when the
+// world is the larger; centred on the world otherwise.
+float clampSpan(float wanted, float center, float world, float view) {
+    if (world <= view) return center;
+    return std::clamp(wanted, center - (world - view) * 0.5f, center + (world - view) * 0.5f);
+}
+} // namespace
+
+void Minimap::reflect(engine::Reflector<Minimap>& r) {
+    r.field("target", &Minimap::target)
+        .field("worldCenter", &Minimap::worldCenter)
+        .field("worldSize", &Minimap::worldSize)
+        .field("rect", &Minimap::rect)
+        .field("followTarget", &Minimap::followTarget)
+        .field("viewSize", &Minimap::viewSize)
+        .field("height", &Minimap::height)
+        .field("targetColor", &Minimap::targetColor)
+        .field("markerColor", &Minimap::markerColor)
+        .field("markers", &Minimap::markers)
+        .field("dotSize", &Minimap::dotSize);
+}
+
+engine::Camera& Minimap::camera() const {
+    return object().requireComponent<engine::Camera>();
+}
+
+Vec2 Minimap::mapPoint(Vec3 p) const {
+    return {(p.x - viewCenter_.x) / viewExtent_.x + 0.5f, 0.5f - (p.z - viewCenter_.z) / viewExtent_.y};
+}
+
+void Minimap::onEnabled() {
+    camera().setEnabled(true);
+    if (rect && dots_.empty()) makeDots();
+    for (auto& dot : dots_)
+        if (engine::Object* d = dot.get()) d->setActive(true);
+    place();
+}
+
+void Minimap::onDisabled() {
+    // At a scene unload the camera and the dots may be gone before us.
+    if (auto* cam = object().getComponent<engine::Camera>()) cam->setEnabled(false);
+    for (auto& dot : dots_)
+        if (engine::Object* d = dot.get()) d->setActive(false);
+}
+
+void Minimap::onLateUpdate() {
+    place();
+}
+
+void Minimap::place() {
+    engine::Camera& cam = camera();
+    // The map's shape on the real screen: the reference space stretches per axis to the window.
+    float aspect = 1.0f;
+    if (const engine::RectTransform* r = rect.get()) {
+        engine::Rect area = r->screenRect();
+        cam.viewport = {area.x / engine::Screen::referenceWidth, area.y / engine::Screen::referenceHeight,
+                        area.width / engine::Screen::referenceWidth, area.height / engine::Screen::referenceHeight};
+    }
+    Vec2 scale = engine::Screen::scale();
+    float pixelW = cam.viewport.w * engine::Screen::referenceWidth * scale.x;
+    float pixelH = cam.viewport.h * engine::Screen::referenceHeight * scale.y;
+    if (pixelW > 0 && pixelH > 0) aspect = pixelW / pixelH;
+
+    float depth = followTarget ? viewSize : std::max(worldSize.y, worldSize.x / aspect);
+    viewExtent_ = {depth * aspect, depth};
+    Vec3 center = worldCenter;
+    // Until the game sets a target the map stays where it was (over the area's centre at first).
+    if (followTarget && target) {
+        Vec3 t = target->transform().position();
+        center.x = clampSpan(t.x, worldCenter.x, worldSize.x, viewExtent_.x);
+        center.z = clampSpan(t.z, worldCenter.z, worldSize.y, viewExtent_.y);
+    }
+    viewCenter_ = center;
+    placed_ = true;
+
+    float h = std::max(height, 1.0f);
+    cam.fieldOfView = 2.0f * std::atan(depth * 0.5f / h) * kRadToDeg;
+    cam.nearClip = std::max(h * 0.05f, 0.3f);
+    cam.farClip = h * 2.0f;
+    transform().setPosition({center.x, worldCenter.y + h, center.z});
+    transform().setRotation(engine::Quat::euler(90, 0, 0)); // forward down, up towards +z
+
+    if (!dots_.empty()) {
+        placeDot(0, target, targetColor);
+        for (int i = 0; i < markers.count() && i + 1 < int(dots_.size()); ++i)
+            placeDot(i + 1, markers[i], markerColor);
+    }
+}
+
+void Minimap::makeDots() {
+    engine::Object& parent = rect->object();
+    int count = 1 + markers.count();
+    for (int i = 0; i < count; ++i) {
+        engine::Object* dot = world().createObject(i == 0 ? "MinimapTarget" : "MinimapMarker", &parent);
+        auto* rt = dot->addComponent<engine::RectTransform>();
+        rt->setAnchor({0, 0});
+        rt->pivot = {0.5f, 0.5f};
+        rt->size = {dotSize, dotSize};
+        auto* image = dot->addComponent<engine::Image>();
+        image->raycastTarget = false; // the map never takes a touch meant for what is below
+        image->cornerRadius = dotSize * 0.5f;
+        dots_.push_back(dot->ref());
+    }
+}
+
+void Minimap::placeDot(int index, const engine::Ref<engine::Object>& of, engine::Color color) {
+    engine::Object* dot = dots_[index].get();
+    if (!dot) return;
+    engine::Object* o = of.get();
+    Vec2 at = o ? mapPoint(o->transform().position()) : Vec2{-1, -1};
+    bool shown = at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1;
+    if (dot->activeSelf() != shown) dot->setActive(shown);
+    if (!shown) return;
+    engine::Rect area = rect->screenRect();
+    auto& rt = dot->requireComponent<engine::RectTransform>();
+    rt.position = {at.x * area.width, at.y * area.height};
+    dot->requireComponent<engine::Image>().color = color;
+}
+
+} // namespace kit
