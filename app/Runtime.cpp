@@ -23,6 +23,7 @@
 #include "engine/services/ServiceTypes.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/services/Settings.hpp"
+#include "engine/timeline/TimelineLibrary.hpp"
 #include "engine/timeline/TimelineTypes.hpp"
 #include "engine/tween/TweenTypes.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -53,6 +54,7 @@ Runtime::~Runtime() {
 bool Runtime::boot() {
     registerEngineTypes();
     registerGameTypes();
+    engine::TimelineLibrary::setAssetRoot(config_.assets);
     engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
     audio_ = std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
     prefs_ = engine::PrefStore::open(config_.prefsPath);

@@ -3,11 +3,12 @@
 
 #include "engine/data/TypeRegistry.hpp"
 #include "game/ads/AdsTypes.hpp"
+#include "game/combat/CombatTypes.hpp"
+#include "game/mission/MissionTypes.hpp"
+#include "game/presentation/PresentationTypes.hpp"
 #include "game/profile/KeepAliveOnLoad.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
-#include "game/combat/CombatTypes.hpp"
-#include "game/mission/MissionTypes.hpp"
 #include "game/roster/RosterTypes.hpp"
 #include "game/screens/ScreensTypes.hpp"
 
@@ -24,6 +25,7 @@ void registerGameTypes() {
     registerMissionTypes();
     registerCombatTypes();
     registerRosterTypes();
+    registerPresentationTypes();
 }
 
 } // namespace village
