@@ -15,6 +15,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/nav/NavSystem.hpp"
 #include "engine/nav/NavTypes.hpp"
+#include "engine/particles/ParticleTypes.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/prefs/PrefStore.hpp"
@@ -29,6 +30,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "game/GameTypes.hpp"
+#include "kit/KitTypes.hpp"
 
 namespace village {
 
@@ -40,6 +42,8 @@ void registerEngineTypes() {
     engine::registerServiceTypes();
     engine::registerTimelineTypes();
     engine::registerTweenTypes();
+    engine::registerParticleTypes();
+    kit::registerKitTypes();
     engine::registerGraphicsTypes();
     engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
 }

@@ -53,7 +53,6 @@ Vec2 Minimap::mapPoint(Vec3 p) const {
 
 void Minimap::onEnabled() {
     camera().setEnabled(true);
-    if (rect && dots_.empty()) makeDots();
     for (auto& dot : dots_)
         if (engine::Object* d = dot.get()) d->setActive(true);
     place();
@@ -77,7 +76,8 @@ void Minimap::place() {
     if (const engine::RectTransform* r = rect.get()) {
         engine::Rect area = r->screenRect();
         cam.viewport = {area.x / engine::Screen::referenceWidth, area.y / engine::Screen::referenceHeight,
-                        area.width / engine::Screen::referenceWidth, area.height / engine::Screen::referenceHeight};
+                        area.width / engine::Screen::referenceWidth,
+                        area.height / engine::Screen::referenceHeight};
     }
     Vec2 scale = engine::Screen::scale();
     float pixelW = cam.viewport.w * engine::Screen::referenceWidth * scale.x;
@@ -86,8 +86,9 @@ void Minimap::place() {
 
     float depth = followTarget ? viewSize : std::max(worldSize.y, worldSize.x / aspect);
     viewExtent_ = {depth * aspect, depth};
-    Vec3 center = worldCenter;
-    // Until the game sets a target the map stays where it was (over the area's centre at first).
+    // Until the game sets a target (or after it is gone) the map stays where it was: over the area's
+    // centre at first.
+    Vec3 center = followTarget && !target && placed_ ? viewCenter_ : worldCenter;
     if (followTarget && target) {
         Vec3 t = target->transform().position();
         center.x = clampSpan(t.x, worldCenter.x, worldSize.x, viewExtent_.x);
@@ -103,17 +104,16 @@ void Minimap::place() {
     transform().setPosition({center.x, worldCenter.y + h, center.z});
     transform().setRotation(engine::Quat::euler(90, 0, 0)); // forward down, up towards +z
 
-    if (!dots_.empty()) {
+    if (rect) {
+        makeDots();
         placeDot(0, target, targetColor);
-        for (int i = 0; i < markers.count() && i + 1 < int(dots_.size()); ++i)
-            placeDot(i + 1, markers[i], markerColor);
+        for (int i = 0; i < markers.count(); ++i) placeDot(i + 1, markers[i], markerColor);
     }
 }
 
 void Minimap::makeDots() {
     engine::Object& parent = rect->object();
-    int count = 1 + markers.count();
-    for (int i = 0; i < count; ++i) {
+    for (int i = static_cast<int>(dots_.size()); i < 1 + markers.count(); ++i) {
         engine::Object* dot = world().createObject(i == 0 ? "MinimapTarget" : "MinimapMarker", &parent);
         auto* rt = dot->addComponent<engine::RectTransform>();
         rt->setAnchor({0, 0});

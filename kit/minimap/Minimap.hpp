@@ -1,5 +1,8 @@
-// kit/minimap/Minimap.hpp — the level seen from above in a UI rectangle, with dots for the target and markers.
+// kit/minimap/Minimap.hpp — the level seen from above in a UI rectangle, with dots for the target and
+// markers.
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Fault.hpp"
 #include "engine/core/Ref.hpp"
@@ -53,7 +56,7 @@ public:
     engine::Vec2 viewExtent() const { return viewExtent_; }
     // Where a world position falls on the map, 0..1 from the rectangle's top-left (outside: off the map).
     engine::Vec2 mapPoint(engine::Vec3 world) const;
-    // The dot objects: [0] the target's, then one per marker (made when first live with a rect).
+    // The dot objects: [0] the target's, then one per marker (made as they are first needed).
     const std::vector<engine::Ref<engine::Object>>& dots() const { return dots_; }
 
 protected:
@@ -64,7 +67,7 @@ protected:
 private:
     engine::Camera& camera() const;
     void place();
-    void makeDots();
+    void makeDots(); // the missing ones: markers may be added at any time
     void placeDot(int index, const engine::Ref<engine::Object>& of, engine::Color color);
 
     std::vector<engine::Ref<engine::Object>> dots_;

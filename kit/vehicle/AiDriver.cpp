@@ -41,6 +41,7 @@ void AiDriver::reflect(engine::Reflector<AiDriver>& r) {
         .field("stuckSpeed", &AiDriver::stuckSpeed)
         .field("stuckSeconds", &AiDriver::stuckSeconds)
         .field("reverseSeconds", &AiDriver::reverseSeconds)
+        .field("onLap", &AiDriver::onLap)
         .method("setCurrentWaypoint", &AiDriver::setCurrentWaypoint);
 }
 
@@ -89,10 +90,14 @@ void AiDriver::onUpdate() {
     Vec3 leg = flat(wp - p.point(current_ - 1));
     float d = flat(wp - pos).length();
     bool passed = d < 2.5f * reachRadius && engine::dot(flat(wp - pos), leg) < 0;
+    bool lapped = false;
     if (d < reachRadius || passed) {
         current_ = p.wrap(current_ + 1);
         ++reached_;
-        if (current_ == p.wrap(start_ + 1) && reached_ > 1) ++laps_;
+        if (current_ == p.wrap(start_ + 1) && reached_ > 1) {
+            ++laps_;
+            lapped = true;
+        }
         wp = p.point(current_);
         leg = flat(wp - p.point(current_ - 1));
         d = flat(wp - pos).length();
@@ -109,27 +114,28 @@ void AiDriver::onUpdate() {
     float corner = std::lerp(targetSpeed, cornerSpeed, std::clamp(turn / 90.0f, 0.0f, 1.0f));
     float room = std::max(d - reachRadius, 0.0f);
     float desired = std::min(targetSpeed, std::sqrt(corner * corner + 2.0f * brakingDeceleration * room));
-    desired = std::min(desired,
-                       std::lerp(targetSpeed, cornerSpeed, std::clamp(std::fabs(heading) / 90.0f, 0.0f, 1.0f)));
+    desired = std::min(
+        desired, std::lerp(targetSpeed, cornerSpeed, std::clamp(std::fabs(heading) / 90.0f, 0.0f, 1.0f)));
     float throttle = std::clamp((desired - v.speed()) * 0.5f, -1.0f, 1.0f);
 
     if (reverseLeft_ > 0) {
         reverseLeft_ -= dt;
-        v.throttle = -1.0f;
-        v.steer = reverseSteer_;
-        v.brake = false;
-        return;
-    }
-    stuckFor_ = (throttle > 0.1f && v.groundSpeed() < stuckSpeed) ? stuckFor_ + dt : 0.0f;
-    if (stuckFor_ >= stuckSeconds) {
-        // Backing out with the wheel turned away from the target swings the nose towards it.
-        stuckFor_ = 0;
-        reverseLeft_ = reverseSeconds;
-        reverseSteer_ = heading > 0 ? -1.0f : 1.0f;
+        throttle = -1.0f;
+        steer = reverseSteer_;
+    } else {
+        stuckFor_ = (throttle > 0.1f && v.groundSpeed() < stuckSpeed) ? stuckFor_ + dt : 0.0f;
+        if (stuckFor_ >= stuckSeconds) {
+            // Backing out with the wheel turned away from the target swings the nose towards it.
+            stuckFor_ = 0;
+            reverseLeft_ = reverseSeconds;
+            reverseSteer_ = heading > 0 ? -1.0f : 1.0f;
+        }
     }
     v.throttle = throttle;
     v.steer = steer;
     v.brake = false;
+    // Last, so a handler that stops the chase (disabling this driver) is not undone by the inputs.
+    if (lapped) onLap.invoke();
 }
 
 } // namespace kit

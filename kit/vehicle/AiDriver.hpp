@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/data/BoundCall.hpp"
 #include "engine/math/Vec3.hpp"
 
 namespace engine {
@@ -24,7 +25,7 @@ class WaypointPath;
 //    way while it points far away from where it must go.
 //  - Progress: the waypoint counts as reached within `reachRadius` (measured flat); it starts at the
 //    waypoint nearest to the vehicle when first live, and a lap is counted each time it gets back
-//    round to where it started.
+//    round to where it started (then onLap runs).
 //  - Unsticking: driving forwards with the ground speed under `stuckSpeed` for `stuckSeconds` of game
 //    time (against a wall, say), it reverses with the steering the other way for `reverseSeconds`,
 //    then drives on.
@@ -36,11 +37,12 @@ public:
     float cornerSpeed = 7.0f;
     float reachRadius = 4.0f;
     float lookAhead = 6.0f;
-    float fullSteerAngle = 35.0f; // degrees
+    float fullSteerAngle = 35.0f;      // degrees
     float brakingDeceleration = 10.0f; // m/s² it plans with when slowing for a corner
     float stuckSpeed = 0.5f;
     float stuckSeconds = 2.0f;
     float reverseSeconds = 1.2f;
+    engine::CallList onLap; // run each time a lap is completed (after laps() counts it)
 
     static void reflect(engine::Reflector<AiDriver>& r);
 

@@ -28,10 +28,10 @@ public:
     float distance = 7.0f;
     float height = 3.0f;
     float lookAhead = 4.0f;
-    float smoothing = 6.0f;    // 1/s
-    float pivotHeight = 1.0f;  // m above the target's origin that the camera looks from and at
-    float wallMargin = 0.3f;   // m kept between the camera and a wall it was pulled in front of
-    float minDistance = 1.5f;  // m from the pivot
+    float smoothing = 6.0f;   // 1/s
+    float pivotHeight = 1.0f; // m above the target's origin that the camera looks from and at
+    float wallMargin = 0.3f;  // m kept between the camera and a wall it was pulled in front of
+    float minDistance = 1.5f; // m from the pivot
 
     static void reflect(engine::Reflector<VehicleCamera>& r);
 

@@ -62,10 +62,15 @@ float VehicleController::groundSpeed() const {
 }
 
 void VehicleController::onCreated() {
+    if (auto* rb = object().getComponent<engine::Rigidbody>()) holdRotation(*rb);
+}
+
+void VehicleController::holdRotation(engine::Rigidbody& rb) {
     // Upright for good, and no spin from the simulation: contact friction on a box sliding over the
     // floor twists it a few degrees a second, which no driver could hold straight against. The heading
     // is the controller's alone (see drive), so a bump shoves the vehicle but never spins it round.
-    engine::Rigidbody& rb = body();
+    // Checked again every frame, for a body added after the controller.
+    if (rb.freezeRotation) return;
     rb.freezeRotation = true;
     rb.setAngularVelocity({});
 }
@@ -102,6 +107,7 @@ bool VehicleController::probeGround(Vec3& normal) const {
 
 void VehicleController::drive(float dt, Vec3 n) {
     engine::Rigidbody& rb = body();
+    holdRotation(rb);
     Vec3 v = rb.velocity();
     Vec3 forward = transform().forward();
     Vec3 along = (forward - n * engine::dot(forward, n)).normalized();

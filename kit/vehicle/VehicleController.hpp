@@ -76,6 +76,7 @@ protected:
 private:
     // The ground normal under the vehicle, if any (hits on the vehicle's own colliders are skipped).
     bool probeGround(engine::Vec3& normal) const;
+    static void holdRotation(engine::Rigidbody& rb);
     void drive(float dt, engine::Vec3 groundNormal);
     void spinWheels(float dt);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
+#include "engine/data/SceneLoader.hpp"
 #include "engine/data/TypeRegistry.hpp"
 #include "engine/particles/ParticleRenderer.hpp"
 #include "engine/particles/ParticleSystem.hpp"
@@ -296,6 +297,22 @@ TEST(ParticleTypes, RegisteredWithFieldsAndMethods) {
     const engine::ComponentType* t = engine::TypeRegistry::find("ParticleSystem");
     ASSERT_NE(t, nullptr);
     for (const char* m : {"Play", "Stop", "Clear", "Emit"}) EXPECT_NE(t->method(m), nullptr) << m;
+}
+
+TEST_F(ParticleTest, SceneDataSetsEveryFieldAndPlaysOnAwake) {
+    engine::registerParticleTypes();
+    engine::SceneLoader loader(world, PARTICLE_FIXTURES);
+    ASSERT_TRUE(loader.loadNow("Smoke"));
+    auto* ps = world.findByName("Chimney")->getComponent<engine::ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->colorOverLife, (engine::ColorOverLife{{0.5f, 0.5f, 0.5f, 1}, {0.8f, 0.8f, 0.8f, 0}}));
+    EXPECT_FLOAT_EQ(ps->gravity, -0.5f);
+    EXPECT_TRUE(ps->sendCollisionMessages);
+    EXPECT_FLOAT_EQ(ps->collisionRadius, 0.1f);
+    EXPECT_EQ(ps->particleCount(), 7);
+    // Rotated to face up: the smoke rises.
+    for (const engine::Particle& p : ps->particles()) EXPECT_GT(p.velocity.y, 1.4f);
+    EXPECT_EQ(capture.count("error"), 0);
 }
 
 } // namespace

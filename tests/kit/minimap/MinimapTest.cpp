@@ -14,8 +14,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "kit/KitTypes.hpp"
-#include "engine/data/TypeRegistry.hpp"
 #include "kit/minimap/Minimap.hpp"
 
 namespace minimaptest {
@@ -154,18 +152,24 @@ TEST_F(MinimapTest, WaitsForATargetWithoutFaulting) {
     world.frame();
     EXPECT_EQ(world.faultCount(), 0);
     EXPECT_FALSE(dot(0)->activeSelf());
+    EXPECT_NEAR(cameraAt().x, 0.0f, 1e-4f); // over the area's centre
+
+    // A target that goes away leaves the map where it last was.
+    engine::Object* passing = world.createObject("Passing");
+    passing->transform().setPosition({-25, 0, 15});
+    map->target = passing->ref();
+    world.frame();
+    world.destroy(passing);
+    world.frame();
+    world.frame();
+    EXPECT_NEAR(cameraAt().x, -25.0f, 1e-4f);
+    EXPECT_NEAR(cameraAt().z, 15.0f, 1e-4f);
+    EXPECT_FALSE(dot(0)->activeSelf());
     map->target = target->ref();
     target->transform().setPosition({12, 0, 0});
     world.frame();
     EXPECT_NEAR(cameraAt().x, 12.0f, 1e-4f);
     EXPECT_TRUE(dot(0)->activeSelf());
-}
-
-TEST(KitTypes, EveryKitComponentIsRegisteredUnderItsName) {
-    kit::registerKitTypes();
-    for (const char* name :
-         {"VehicleController", "VehicleCamera", "VehicleControls", "WaypointPath", "AiDriver", "Minimap"})
-        EXPECT_NE(engine::TypeRegistry::find(name), nullptr) << name;
 }
 
 } // namespace

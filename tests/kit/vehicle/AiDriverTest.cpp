@@ -49,6 +49,11 @@ TEST_F(AiTest, CompletesALapOfASquareLoopInOrder) {
     kit::WaypointPath* path = loop({{0, 0, 40}, {40, 0, 40}, {40, 0, 0}, {0, 0, 0}});
     kit::VehicleController* v = car({0, 0, -2});
     kit::AiDriver* ai = driver(v, path);
+    engine::Object* flag = world.createObject("Flag");
+    engine::BoundCall lowerFlag;
+    lowerFlag.action = engine::BoundCall::Action::SetActive;
+    lowerFlag.object = flag->ref();
+    ai->onLap.calls.push_back(lowerFlag);
 
     std::vector<int> order;
     float topSpeed = 0;
@@ -57,6 +62,7 @@ TEST_F(AiTest, CompletesALapOfASquareLoopInOrder) {
     for (; frame < limit && ai->laps() < 1; ++frame) {
         world.frame();
         if (order.empty() || order.back() != ai->currentWaypoint()) order.push_back(ai->currentWaypoint());
+        EXPECT_EQ(flag->activeSelf(), ai->laps() == 0) << "onLap runs with the lap, once";
         topSpeed = std::max(topSpeed, v->speed());
     }
     EXPECT_EQ(ai->laps(), 1) << "no lap in " << limit << " frames";

@@ -82,8 +82,8 @@ TEST_F(CameraTest, IsPulledInFrontOfAWallBetweenItAndTheTarget) {
     kit::VehicleCamera* cam = chase(v);
     frames(2);
     Vec3 p = at(cam);
-    EXPECT_GT(p.z, -4.0f);          // on the vehicle's side of the wall
-    EXPECT_LT(p.z, -2.0f + 0.01f);  // still behind the vehicle's tail
+    EXPECT_GT(p.z, -4.0f);         // on the vehicle's side of the wall
+    EXPECT_LT(p.z, -2.0f + 0.01f); // still behind the vehicle's tail
     EXPECT_TRUE(clearView(cam, v));
     float reach = (p - (VehicleTest::at(v) + Vec3{0, cam->pivotHeight, 0})).length();
     EXPECT_GE(reach, cam->minDistance - 1e-3f); // never inside the target

@@ -7,15 +7,37 @@
 namespace vehicletest {
 namespace {
 
-TEST_F(VehicleTest, FullThrottleReachesNearlyTopSpeedInAStraightLine) {
-    kit::VehicleController* v = car();
+TEST_F(VehicleTest, FullThrottleReachesNearlyTopSpeedInAStraightLineAtAnyFrameRate) {
+    // Frame deltas other than the physics step: several steps a frame, or a step every other frame.
+    const double rates[] = {60, 30, 144};
+    float x = 0;
+    for (double rate : rates) {
+        SCOPED_TRACE(rate);
+        kit::VehicleController* v = car({x, 0, 0});
+        x += 20;
+        v->throttle = 1;
+        for (int i = 0; i < static_cast<int>(8 * rate); ++i) world.frame(1.0 / rate);
+        EXPECT_GT(v->speed(), 0.93f * v->maxSpeed);
+        EXPECT_LE(v->speed(), v->maxSpeed + 0.01f);
+        EXPECT_NEAR(at(v).x, x - 20, 0.05f);
+        EXPECT_GT(at(v).z, 50.0f);
+        EXPECT_TRUE(v->grounded());
+        v->throttle = 0;
+        v->brake = true;
+    }
+}
+
+TEST_F(VehicleTest, ABodyAddedAfterTheControllerIsStillHeldUpright) {
+    engine::Object* o = world.createObject("Late");
+    o->transform().setPosition({0, 0.5f, 0});
+    auto* v = o->addComponent<kit::VehicleController>();
+    o->addComponent<engine::Rigidbody>();
+    o->addComponent<engine::BoxCollider>()->size = {2, 1, 4};
     v->throttle = 1;
-    seconds(8);
-    EXPECT_GT(v->speed(), 0.93f * v->maxSpeed);
-    EXPECT_LE(v->speed(), v->maxSpeed + 0.01f);
-    EXPECT_NEAR(at(v).x, 0.0f, 0.05f);
-    EXPECT_GT(at(v).z, 50.0f);
-    EXPECT_TRUE(v->grounded());
+    seconds(1);
+    EXPECT_TRUE(o->getComponent<engine::Rigidbody>()->freezeRotation);
+    EXPECT_GT(v->speed(), 3.0f);
+    EXPECT_EQ(capture.count("error"), 0);
 }
 
 TEST_F(VehicleTest, BrakingStopsTheVehicleAndItStaysStopped) {

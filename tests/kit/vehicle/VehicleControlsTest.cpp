@@ -79,14 +79,16 @@ TEST_F(ControlsTest, HeldButtonsAndKeysSetTheInputs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int finger = 1;
-        for (const char* b : c.buttons) input.pushTouchDown(finger++, centerOf(b), engine::PointerSpace::Reference);
+        for (const char* b : c.buttons)
+            input.pushTouchDown(finger++, centerOf(b), engine::PointerSpace::Reference);
         for (const char* k : c.keys) input.pushKey(k, true);
         frames(2);
         EXPECT_FLOAT_EQ(vehicle->throttle, c.throttle);
         EXPECT_FLOAT_EQ(vehicle->steer, c.steer);
         EXPECT_EQ(vehicle->brake, c.brake);
         finger = 1;
-        for (const char* b : c.buttons) input.pushTouchUp(finger++, centerOf(b), engine::PointerSpace::Reference);
+        for (const char* b : c.buttons)
+            input.pushTouchUp(finger++, centerOf(b), engine::PointerSpace::Reference);
         for (const char* k : c.keys) input.pushKey(k, false);
         frames(2);
         EXPECT_FLOAT_EQ(vehicle->throttle, 0.0f);
