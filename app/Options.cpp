@@ -11,7 +11,7 @@ namespace village {
 const char* usageText() {
     return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
            "               [--seed N] [--step SECONDS] [--log FILE] [--fullscreen]\n"
-           "               [--screenshot FILE [--after SECONDS]] [--help]\n";
+           "               [--screenshot FILE [--after SECONDS]] [--monkey SEED] [--help]\n";
 }
 
 namespace {
@@ -75,6 +75,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             o.seed = static_cast<unsigned long long>(n);
             o.seedGiven = true;
+        } else if (a == "--monkey") {
+            const char* v = value("a seed");
+            if (!v) return std::nullopt;
+            if (!toLong(v, n) || n < 0) {
+                error = "--monkey needs a whole number, found " + std::string(v);
+                return std::nullopt;
+            }
+            o.monkey = true;
+            o.monkeySeed = static_cast<unsigned long long>(n);
         } else if (a == "--step" || a == "--after") {
             const char* v = value("seconds");
             if (!v) return std::nullopt;

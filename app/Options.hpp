@@ -19,6 +19,8 @@ struct Options {
     std::string screenshot;     // --screenshot FILE
     double screenshotAfter = 0; // --after SECONDS
     bool help = false;
+    bool monkey = false; // --monkey SEED: the seeded monkey plays (headless only)
+    unsigned long long monkeySeed = 0;
 };
 
 // Parses argv; on an error returns nullopt with the message in `error` (the caller prints the usage).

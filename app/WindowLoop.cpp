@@ -10,7 +10,7 @@
 #include "engine/input/Screen.hpp"
 #include "engine/platform/PlatformEvent.hpp"
 #include "engine/platform/Window.hpp"
-#include "engine/render/Image.hpp"
+#include "engine/render/Picture.hpp"
 #include "engine/render/Renderer.hpp"
 
 #include <cstdio>
@@ -136,7 +136,7 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
     pacer_.setMaxDelta(maxDelta);
     pacer_.frame(); // starts the schedule, so the first measured delta is a real one
     readEvents();
-    for (long f = 0; !closed_ && (frames < 0 || f < frames); ++f) {
+    for (long f = 0; !closed_ && !runtime_.quitRequested() && (frames < 0 || f < frames); ++f) {
         runtime_.frame(delta_);
         if (!shot.empty() && runtime_.world().unscaledTime() + 1e-9 >= after) {
             std::string error;
@@ -167,7 +167,7 @@ int WindowLoop::playScenario(const std::string& file) {
 
 bool WindowLoop::screenshot(const std::string& file, std::string& error) {
     frame_->drawAttached();
-    engine::Image image = renderer_->readPixels();
+    engine::Picture image = renderer_->readPixels();
     if (image.empty()) {
         error = "the frame has no pixels (is the window minimised?)";
         return false;

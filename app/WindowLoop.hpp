@@ -36,9 +36,10 @@ public:
     WindowLoop& operator=(const WindowLoop&) = delete;
 
     // Free play at the display rate (vsync, else paced at 60 fps), real frame deltas capped at
-    // maxDelta, mouse, touch and keys going to the run's input, until the window closes or `frames`
-    // frames ran (frames < 0: no limit). With a `screenshot` file, the frame at which `after` seconds of
-    // the run's unscaled time have passed is saved, and play stops there. The exit status.
+    // maxDelta, mouse, touch and keys going to the run's input, until the window closes, the game asks
+    // to quit or `frames` frames ran (frames < 0: no limit). With a `screenshot` file, the frame at
+    // which `after` seconds of the run's unscaled time have passed is saved, and play stops there.
+    // Returns the exit status.
     int play(long frames, const std::string& screenshot, double after);
 
     // Runs a scenario file: the runner drives the frames (at the fixed step); each is drawn and

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AssetPaths.hpp"
+#include "app/Monkey.hpp"
 #include "app/Options.hpp"
 #include "app/Runtime.hpp"
 #include "app/ScenarioRunner.hpp"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
                      "village: --screenshot needs a window or the offscreen renderer, not --headless\n");
         return 2;
     }
+    if (options->monkey && (!options->headless || !options->scenario.empty() || options->frames < 0)) {
+        std::fprintf(stderr, "village: --monkey needs --headless and --frames N, and no --scenario\n");
+        return 2;
+    }
     if (!options->screenshot.empty() && !options->scenario.empty()) {
         std::fprintf(stderr, "village: --screenshot is for free play; a scenario takes its own with its "
                              "screenshot command\n");
@@ -41,9 +46,10 @@ int main(int argc, char** argv) {
     config.step = options->step;
     config.prefsPath = options->prefs;
     config.scenario = !options->scenario.empty();
-    // A scenario without --prefs starts from an empty store in a fresh place, removed afterwards.
+    // A scenario (or the monkey) without --prefs starts from an empty store in a fresh place, removed
+    // afterwards: neither ever touches the player's own store.
     std::string tempStore;
-    if (!options->scenario.empty() && options->prefs.empty()) {
+    if ((!options->scenario.empty() || options->monkey) && options->prefs.empty()) {
         tempStore = makeTempDir("village-scenario");
         if (tempStore.empty()) {
             std::fprintf(stderr, "village: cannot create a temporary directory for the store\n");
@@ -65,6 +71,8 @@ int main(int argc, char** argv) {
         } else if (!options->scenario.empty()) {
             status = window ? window->playScenario(options->scenario)
                             : runScenarioFile(runtime, options->scenario);
+        } else if (options->monkey) {
+            status = runMonkey(runtime, options->monkeySeed, options->frames);
         } else if (window) {
             status = window->play(options->frames, options->screenshot, options->screenshotAfter);
         } else {

@@ -212,14 +212,21 @@ bool World::invoke(Component* component, std::string_view callback, const std::f
     try {
         body();
         return true;
-    } catch (const std::exception& e) {
-        ++faults_;
-        Log::error(component->typeName() + "." + std::string(callback) + ": " + e.what());
     } catch (...) {
-        ++faults_;
-        Log::error(component->typeName() + "." + std::string(callback) + ": unknown fault");
+        reportFault(component, callback, std::current_exception());
     }
     return false;
+}
+
+void World::reportFault(Component* component, std::string_view callback, std::exception_ptr fault) {
+    ++faults_;
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+        Log::error(component->typeName() + "." + std::string(callback) + ": " + e.what());
+    } catch (...) {
+        Log::error(component->typeName() + "." + std::string(callback) + ": unknown fault");
+    }
 }
 
 void World::attached(Component* c) {
@@ -417,21 +424,32 @@ void World::runFirstFrameCalls() {
 }
 
 void World::runUpdates(CallbackList& list, int kind, const char* callback) {
+    // The hottest loop of the frame: one pass per kind with the virtual call made directly inside the
+    // guard (invoke's std::function would cost a wrapper and an indirect call per component).
+    switch (kind) {
+    case Component::kUpdate:
+        runPass(list, Component::kUpdate, callback, [](Component* c) { c->onUpdate(); });
+        break;
+    case Component::kLate:
+        runPass(list, Component::kLate, callback, [](Component* c) { c->onLateUpdate(); });
+        break;
+    default:
+        runPass(list, Component::kGui, callback, [](Component* c) { c->onGui(); });
+        break;
+    }
+}
+
+template <class Call>
+void World::runPass(CallbackList& list, int kind, const char* callback, Call call) {
     list.prepare();
-    size_t n = list.size(); // components added during the pass wait for the next frame
+    const size_t n = list.size(); // components added during the pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = list.at(i);
         if (!c || !c->started_) continue;
-        switch (kind) {
-        case Component::kUpdate:
-            invoke(c, callback, [c] { c->onUpdate(); });
-            break;
-        case Component::kLate:
-            invoke(c, callback, [c] { c->onLateUpdate(); });
-            break;
-        default:
-            invoke(c, callback, [c] { c->onGui(); });
-            break;
+        try {
+            call(c);
+        } catch (...) {
+            reportFault(c, callback, std::current_exception());
         }
         if (!c->wants_[kind]) list.remove(c); // it kept the base version: no per-frame work
     }

@@ -2,6 +2,7 @@
 // calls.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -149,6 +150,9 @@ private:
 
     void runFirstFrameCalls();
     void runUpdates(CallbackList& list, int kind, const char* callback);
+    template <class Call>
+    void runPass(CallbackList& list, int kind, const char* callback, Call call);
+    void reportFault(Component* component, std::string_view callback, std::exception_ptr fault);
     void runDueTimers();
     void runDestroyQueue();
     void runHooks(FramePhase phase);

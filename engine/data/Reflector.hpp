@@ -292,7 +292,18 @@ struct ValueTraits<CallList> {
 
 template <ReflectedRecord R>
 struct ValueTraits<R> {
-    static const RecordInfo& info();
+    // Defined in the class: clang 14 rejects an out-of-line member of a constrained partial
+    // specialisation. Reflector<R> is only named here; it is complete where info() is instantiated.
+    static const RecordInfo& info() {
+        static const RecordInfo record = [] {
+            RecordInfo r;
+            r.name = componentTypeName(typeid(R));
+            Reflector<R> reflector(r.name, r.fields, nullptr);
+            R::reflect(reflector);
+            return r;
+        }();
+        return record;
+    }
     static TypeDesc desc() {
         TypeDesc d{FieldKind::Record};
         d.record = &info();
@@ -443,17 +454,5 @@ private:
     std::vector<FieldInfo>& fields_;
     std::vector<MethodInfo>* methods_;
 };
-
-template <ReflectedRecord R>
-const RecordInfo& ValueTraits<R>::info() {
-    static const RecordInfo record = [] {
-        RecordInfo r;
-        r.name = componentTypeName(typeid(R));
-        Reflector<R> reflector(r.name, r.fields, nullptr);
-        R::reflect(reflector);
-        return r;
-    }();
-    return record;
-}
 
 } // namespace engine

@@ -24,6 +24,8 @@ struct TemplateDef;
 // A `where` string is the place of a thing in its file, for messages:
 // "assets/scenes/main.json:/objects/2/components/0/sprite (line 14)".
 
+struct ValueDefField;
+
 // A value for a field. Most values are Constant: a complete Value, handed to the field as it is.
 struct ValueDef {
     enum class Form : uint8_t {
@@ -41,11 +43,20 @@ struct ValueDef {
     std::string name;                    // ObjectRef, ComponentRef: the id; TemplateLink: the template name
     std::string where;                   // ObjectRef, ComponentRef, TemplateLink
     std::vector<ValueDef> items;         // List
-    std::vector<std::pair<std::string, ValueDef>> fields; // Record
+    std::vector<ValueDefField> fields;   // Record
     // A template field that names a template being parsed (itself, or one up the chain that led here)
     // holds it weakly: strong holds would make a cycle that is never freed. The loader's cache keeps
     // every template alive, and so do the template fields that hold it strongly.
     std::weak_ptr<const TemplateDef> link;
+};
+
+// A named field of a Record value: a struct rather than std::pair for the reason given at ValueField
+// (engine/data/Value.hpp), with the pair's member names.
+struct ValueDefField {
+    std::string first;
+    ValueDef second;
+    ValueDefField() = default;
+    ValueDefField(std::string name, ValueDef value) : first(std::move(name)), second(std::move(value)) {}
 };
 
 struct FieldDef {

@@ -15,6 +15,7 @@ namespace engine {
 
 class Object;
 class Component;
+struct ValueField;
 
 struct Value {
     enum class Kind : uint8_t { None, Bool, Int, Float, String, Vec, Color, Object, Component, List, Record };
@@ -29,11 +30,11 @@ struct Value {
     Color color;
     Ref<Object> object;
     Ref<Component> component;
-    std::vector<Value> items;                          // List
-    std::vector<std::pair<std::string, Value>> fields; // Record, in declaration order
-    std::shared_ptr<const void> payload;               // loader data behind a template reference
+    std::vector<Value> items;            // List
+    std::vector<ValueField> fields;      // Record, in declaration order
+    std::shared_ptr<const void> payload; // loader data behind a template reference
 
-    static Value none() { return {}; }
+    static Value none();
     static Value ofBool(bool b);
     static Value ofInt(int64_t i);
     static Value ofFloat(double f);
@@ -43,11 +44,7 @@ struct Value {
     static Value ofObject(Ref<Object> o);
     static Value ofComponent(Ref<Component> c);
     static Value ofList(std::vector<Value> items);
-    static Value record() {
-        Value v;
-        v.kind = Kind::Record;
-        return v;
-    }
+    static Value record();
 
     bool isNumber() const { return kind == Kind::Int || kind == Kind::Float; }
     double asNumber() const { return kind == Kind::Int ? double(integer) : number; }
@@ -56,6 +53,27 @@ struct Value {
     // A readable form for messages: 3, 2.5, true, "text", [1, 2], {a: 1}, @Name.
     std::string describe() const;
 };
+
+// A named field of a Record. A struct of its own rather than std::pair<std::string, Value>: a pair of
+// a type not yet complete is rejected by some standard libraries' constraint checks (clang 14 with
+// libstdc++ 12), and a vector of a declared struct is not. It keeps the pair's names, so `.first`,
+// `.second` and structured bindings read the same.
+struct ValueField {
+    std::string first;
+    Value second;
+    ValueField() = default;
+    ValueField(std::string name, Value value) : first(std::move(name)), second(std::move(value)) {}
+};
+
+// Defined here: a Value's special members need ValueField complete.
+inline Value Value::none() {
+    return {};
+}
+inline Value Value::record() {
+    Value v;
+    v.kind = Kind::Record;
+    return v;
+}
 
 const char* kindName(Value::Kind kind);
 

@@ -13,27 +13,27 @@ ImageFill imageFillOf(const UiDrawCall& c) {
         f.amount = 1.0f;
         break;
     case UiFillShape::horizontal:
-        f.method = FillMethod::horizontal;
+        f.method = ImageFillMethod::horizontal;
         break;
     case UiFillShape::vertical:
-        f.method = FillMethod::vertical;
+        f.method = ImageFillMethod::vertical;
         break;
     case UiFillShape::radial360:
-        f.method = FillMethod::radial360;
+        f.method = ImageFillMethod::radial360;
         break;
     }
     switch (c.fillEdge) {
     case UiFillEdge::left:
-        f.origin = FillOrigin::left;
+        f.origin = ImageFillOrigin::left;
         break;
     case UiFillEdge::right:
-        f.origin = FillOrigin::right;
+        f.origin = ImageFillOrigin::right;
         break;
     case UiFillEdge::bottom:
-        f.origin = FillOrigin::bottom;
+        f.origin = ImageFillOrigin::bottom;
         break;
     case UiFillEdge::top:
-        f.origin = FillOrigin::top;
+        f.origin = ImageFillOrigin::top;
         break;
     }
     return f;

@@ -393,8 +393,8 @@ struct Renderer::State {
 
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        white = upload(Image::filled(1, 1, Color::white()));
-        missing = upload(Image::checker(8, 8, 4, Color{1, 0, 1, 1}, Color{0.1f, 0.1f, 0.1f, 1}));
+        white = upload(Picture::filled(1, 1, Color::white()));
+        missing = upload(Picture::checker(8, 8, 4, Color{1, 0, 1, 1}, Color{0.1f, 0.1f, 0.1f, 1}));
         return gl.GetError() == GL_NO_ERROR;
     }
 
@@ -418,7 +418,7 @@ struct Renderer::State {
 
     // --- textures ---
 
-    Texture upload(const Image& img) {
+    Texture upload(const Picture& img) {
         // Premultiply: see the shaders.
         std::vector<std::uint8_t> px(img.pixels);
         for (std::size_t i = 0; i + 3 < px.size(); i += 4)
@@ -439,7 +439,7 @@ struct Renderer::State {
         auto it = texturesByPath.find(path);
         if (it != texturesByPath.end()) return it->second.id ? it->second : missing;
         Texture& t = texturesByPath[path];
-        if (std::optional<Image> img = Image::loadPng(path)) t = upload(*img);
+        if (std::optional<Picture> img = Picture::loadPng(path)) t = upload(*img);
         return t.id ? t : missing;
     }
 
@@ -644,9 +644,9 @@ void Renderer::endFrame() {
     s.inFrame = false;
 }
 
-Image Renderer::readPixels() {
+Picture Renderer::readPixels() {
     State& s = *state_;
-    Image img;
+    Picture img;
     img.width = s.frame.width;
     img.height = s.frame.height;
     img.pixels.resize(std::size_t(img.width) * std::size_t(img.height) * 4);

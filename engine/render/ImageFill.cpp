@@ -28,26 +28,26 @@ std::vector<Vec2> fillTriangles(const ImageFill& fill) {
     float a = std::clamp(fill.amount, 0.0f, 1.0f);
     if (!(a > 0.0f)) return out;
     switch (fill.method) {
-    case FillMethod::horizontal:
-        if (fill.origin == FillOrigin::right)
+    case ImageFillMethod::horizontal:
+        if (fill.origin == ImageFillOrigin::right)
             quad(out, 1.0f - a, 0.0f, 1.0f, 1.0f);
         else
             quad(out, 0.0f, 0.0f, a, 1.0f);
         return out;
-    case FillMethod::vertical:
-        if (fill.origin == FillOrigin::top)
+    case ImageFillMethod::vertical:
+        if (fill.origin == ImageFillOrigin::top)
             quad(out, 0.0f, 1.0f - a, 1.0f, 1.0f);
         else
             quad(out, 0.0f, 0.0f, 1.0f, a);
         return out;
-    case FillMethod::radial360:
+    case ImageFillMethod::radial360:
         break;
     }
     // A fan about the centre from the start edge's middle, through every corner the sweep passes,
     // to where the sweep ends. Angles are those of the square's own (y up) frame.
-    float start = fill.origin == FillOrigin::right  ? 0.0f
-                  : fill.origin == FillOrigin::top  ? pi * 0.5f
-                  : fill.origin == FillOrigin::left ? pi
+    float start = fill.origin == ImageFillOrigin::right  ? 0.0f
+                  : fill.origin == ImageFillOrigin::top  ? pi * 0.5f
+                  : fill.origin == ImageFillOrigin::left ? pi
                                                     : -pi * 0.5f;
     float dir = fill.clockwise ? -1.0f : 1.0f;
     float sweep = a * 2.0f * pi;

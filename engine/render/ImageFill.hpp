@@ -6,16 +6,16 @@
 
 namespace engine {
 
-enum class FillMethod { horizontal, vertical, radial360 };
+enum class ImageFillMethod { horizontal, vertical, radial360 };
 
 // Where the filled part starts. Horizontal fills use left or right, vertical ones bottom or top
 // (another origin means left, or bottom); a radial fill starts at the middle of that edge.
-enum class FillOrigin { left, right, bottom, top };
+enum class ImageFillOrigin { left, right, bottom, top };
 
 struct ImageFill {
-    FillMethod method = FillMethod::horizontal;
+    ImageFillMethod method = ImageFillMethod::horizontal;
     float amount = 1.0f; // 0..1: the share of the width, the height, or (radial) of the full turn
-    FillOrigin origin = FillOrigin::left;
+    ImageFillOrigin origin = ImageFillOrigin::left;
     bool clockwise = true; // radial360: the direction the fill sweeps, as seen on screen
 };
 

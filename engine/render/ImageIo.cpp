@@ -1,7 +1,7 @@
 // engine/render/ImageIo.cpp — PNG decoding and encoding through stb_image and stb_image_write.
 // stb appears in this file only; its implementations come from the system's libstb.
 #include "engine/core/Log.hpp"
-#include "engine/render/Image.hpp"
+#include "engine/render/Picture.hpp"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-std::optional<Image> Image::loadPng(const std::string& path) {
+std::optional<Picture> Picture::loadPng(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
@@ -18,7 +18,7 @@ std::optional<Image> Image::loadPng(const std::string& path) {
         Log::error("render: cannot read image \"" + path + "\": " + (why ? why : "unknown reason"));
         return std::nullopt;
     }
-    Image img;
+    Picture img;
     img.width = w;
     img.height = h;
     img.pixels.resize(std::size_t(w) * std::size_t(h) * 4);
@@ -27,7 +27,7 @@ std::optional<Image> Image::loadPng(const std::string& path) {
     return img;
 }
 
-bool Image::savePng(const std::string& path) const {
+bool Picture::savePng(const std::string& path) const {
     if (empty() || pixels.size() != std::size_t(width) * std::size_t(height) * 4) {
         Log::error("render: cannot write image \"" + path + "\": the image is empty");
         return false;
@@ -39,7 +39,7 @@ bool Image::savePng(const std::string& path) const {
     return true;
 }
 
-bool Image::readSize(const std::string& path, int& width, int& height) {
+bool Picture::readSize(const std::string& path, int& width, int& height) {
     int channels = 0;
     return stbi_info(path.c_str(), &width, &height, &channels) != 0;
 }

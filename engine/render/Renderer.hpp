@@ -6,7 +6,7 @@
 #include "engine/math/Vec3.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Fonts.hpp"
-#include "engine/render/Image.hpp"
+#include "engine/render/Picture.hpp"
 #include "engine/render/ImageFill.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshData.hpp"
@@ -68,7 +68,7 @@ public:
     // Draws the frame's 2D over its 3D.
     void endFrame();
     // The finished frame (after endFrame, before the swap), rows top first, alpha 255.
-    Image readPixels();
+    Picture readPixels();
     PixelSize frameSize() const; // the drawable size this frame was begun with
 
     // --- 3D ---

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/AssetName.hpp"
-#include "engine/render/Image.hpp"
+#include "engine/render/Picture.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +36,7 @@ const SpriteInfo& SpriteCatalog::resolve(const std::string& name) {
 
     std::string file = root_ + "/sprites/" + name + ".png";
     if (isFile(file)) {
-        if (Image::readSize(file, info.width, info.height)) {
+        if (Picture::readSize(file, info.width, info.height)) {
             info.found = true;
             info.imagePath = file;
         } else {
@@ -88,7 +88,7 @@ SpriteCatalog::Atlas& SpriteCatalog::atlas(const std::string& atlasName) {
         image = doc["image"].get<std::string>();
     }
     a.imagePath = std::filesystem::path(path).parent_path().string() + "/" + image;
-    if (!Image::readSize(a.imagePath, a.imageWidth, a.imageHeight))
+    if (!Picture::readSize(a.imagePath, a.imageWidth, a.imageHeight))
         return fail("cannot read its image " + a.imagePath);
     if (!doc.contains("regions") || !doc["regions"].is_object())
         return fail("/regions: expected an object of named regions");

@@ -15,7 +15,6 @@
 #include "game/combat/PlayerDamageScript.hpp"
 #include "game/combat/PlayerHealthOrAmoScript.hpp"
 #include "game/combat/PlayerTrigerScript.hpp"
-#include "game/roster/PlayerSelectionScript.hpp"
 
 namespace village {
 
@@ -35,9 +34,6 @@ void registerCombatTypes() {
     TypeRegistry::add<ParticleCollisionScript>("ParticleCollisionScript");
     TypeRegistry::add<LookAtScript>("LookAtScript");
     TypeRegistry::add<LevelGunController>("LevelGunController");
-    // The rider screen's hand-over static, which this flow reads; the roster's own registration of
-    // the class is the same one.
-    TypeRegistry::add<PlayerSelectionScript>("PlayerSelectionScript");
 }
 
 } // namespace village

@@ -76,7 +76,7 @@ void GameManager::openvictoryPanel() {
 }
 
 void GameManager::FinalComplete() {
-    Preferences& profile = Preferences::Instance();
+    Preferences profile = Preferences::Instance();
     profile.coins(Preferences::AddCoinsClamped(profile.coins(), 50));
     start(waitlevelComplete(), "waitlevelComplete");
 }

@@ -11,7 +11,7 @@ class Tween;
 class Coin_scaling : public engine::Component {
 public:
     engine::Ref<engine::Tween> move_forward_anim; // configured in the scene data
-    bool check = false;                          // set on the first frame
+    bool check = false;                           // set on the first frame
 
     static void reflect(engine::Reflector<Coin_scaling>& r);
 

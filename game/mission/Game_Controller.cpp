@@ -78,8 +78,6 @@ void Game_Controller::onFirstFrame() {
     engine::Object& spawn = *player_spawnpoints[level];
     vehicle.transform().setPosition(spawn.transform().position());
     vehicle.transform().setRotation(spawn.transform().rotation());
-    // The one minimap follows whichever character's vehicle plays; the scene data cannot know which.
-    minimap_enable->requireComponent<kit::Minimap>().target = &vehicle;
 
     std::string coins = std::to_string(Preferences::Instance().coins());
     coin_txt->setText(coins);
@@ -108,7 +106,7 @@ void Game_Controller::LevelComplete() {
 // The unlock rule: only completing the highest unlocked level opens the next one, and never past the
 // mode's level count.
 void Game_Controller::CondiotionChkGameComplete() {
-    Preferences& profile = Preferences::Instance();
+    Preferences profile = Preferences::Instance();
     engine::Log::write("Level Complete");
     engine::Log::write("LevelValue==" + std::to_string(profile.Level()));
     engine::Log::write("LevelUnlockValue==" + std::to_string(profile.LevelUnlock()));
@@ -149,7 +147,7 @@ engine::Sequence Game_Controller::waitGameOver() {
 // Next and Replay leave the time scale and the audio pause as they are: the loading screen restores
 // the time scale.
 void Game_Controller::NextBtn() {
-    Preferences& profile = Preferences::Instance();
+    Preferences profile = Preferences::Instance();
     profile.Level(profile.Level() + 1);
     world().loadScene("LoadingScene");
 }

@@ -27,10 +27,10 @@ public:
     bool isCompleted = false;
     bool isOver = false;
     engine::List<engine::Ref<engine::Object>> player; // one vehicle per character, each with a Rigidbody
-    engine::Ref<Level_Controller> _levelManager;       // found by type on the first frame when not set
+    engine::Ref<Level_Controller> _levelManager;      // found by type on the first frame when not set
     engine::List<engine::Ref<engine::Object>> end_cutscene;
     engine::Ref<engine::Object> minimap;
-    engine::Ref<engine::Object> minimap_enable; // carries the minimap component
+    engine::Ref<engine::Object> minimap_enable;      // carries the minimap component
     engine::List<engine::Ref<engine::Object>> enemy; // one vehicle per level, each with a Rigidbody
     engine::Ref<engine::TextLabel> coin_txt;
     engine::Ref<engine::TextLabel> coinTxt;

@@ -21,7 +21,7 @@ void Level_Controller::reflect(engine::Reflector<Level_Controller>& r) {
 void Level_Controller::onFirstFrame() {
     if (testLevel) {
         curLevel = testLevelNum;
-        Preferences& profile = Preferences::Instance();
+        Preferences profile = Preferences::Instance();
         profile._level = testLevelNum;
         profile.Save();
     } else {

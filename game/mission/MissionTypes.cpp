@@ -14,6 +14,7 @@
 #include "game/mission/coin_script.hpp"
 #include "game/mission/level_start.hpp"
 #include "game/wiring/PlayFlowSelector.hpp"
+#include "game/wiring/PlayerVehicleBinder.hpp"
 
 namespace village {
 
@@ -32,6 +33,8 @@ void registerMissionTypes() {
     TypeRegistry::add<Coin_Canvas_destroy>("Coin_Canvas_destroy");
     // The play scene's helper that activates the mission or the combat root before its components exist.
     TypeRegistry::add<PlayFlowSelector>("PlayFlowSelector");
+    // The mission content's helper that points camera, controls and minimap at the chosen vehicle.
+    TypeRegistry::add<PlayerVehicleBinder>("PlayerVehicleBinder");
 }
 
 } // namespace village

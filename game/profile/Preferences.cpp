@@ -8,17 +8,17 @@
 #include "game/profile/StoredKeys.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 
-std::unique_ptr<Preferences> Preferences::_instance;
+std::optional<Preferences> Preferences::_instance;
 
 void Preferences::registerStatics() {
     engine::Statics::addResetHook("Preferences._instance", [] { _instance.reset(); });
 }
 
-Preferences& Preferences::Instance() {
-    auto profile = std::make_unique<Preferences>();
-    profile->Load();
-    _instance = std::move(profile);
-    return *_instance;
+Preferences Preferences::Instance() {
+    Preferences profile;
+    profile.Load();
+    _instance = profile;
+    return profile;
 }
 
 std::string Preferences::unlockKey() {

@@ -1,6 +1,6 @@
 // game/profile/Preferences.hpp — the player profile: level, unlocked level of the current mode, coins.
 #pragma once
-#include <memory>
+#include <optional>
 #include <string>
 
 // Holds nothing the store does not hold: every access of Instance loads the three values afresh, and
@@ -8,7 +8,9 @@
 // at the moment of the load and of the save.
 class Preferences {
 public:
-    static Preferences& Instance();
+    // A profile loaded afresh, by value: every access is a new profile, so none can outlive another's
+    // load (a reference kept across a second access would otherwise point at a replaced object).
+    static Preferences Instance();
 
     int Level() const { return _level; }
     void Level(int value);
@@ -28,7 +30,7 @@ public:
     int _levelUnlock = 0;
     int _coins = 0;
 
-    static std::unique_ptr<Preferences> _instance;
+    static std::optional<Preferences> _instance; // the profile returned by the last access
     static void registerStatics();
 
 private:

@@ -63,7 +63,7 @@ void MainMenuUI::onFirstFrame() {
 
 // Once per installation: "Userfirst" stays 1 until the store is erased.
 void MainMenuUI::giveFirstRunGift() {
-    Preferences& profile = Preferences::Instance();
+    Preferences profile = Preferences::Instance();
     profile.coins(Preferences::AddCoinsClamped(profile.coins(), 100)); // saves and flushes
     engine::Prefs::setInt(StoredKeys::controlls, 0);
     engine::Prefs::setInt(StoredKeys::userFirst, 1);

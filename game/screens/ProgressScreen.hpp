@@ -31,6 +31,7 @@ public:
     static std::string plainDigits(float value);
 
 protected:
+    // Instantiate it where Image and TextLabel are complete types (the derived screens' sources).
     template <class T>
     static void reflectCommon(engine::Reflector<T>& r) {
         // The members are the base's: name them through T so the reflector sees T's member pointers.

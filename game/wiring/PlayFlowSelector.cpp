@@ -19,7 +19,7 @@ void PlayFlowSelector::onCreated() {
         if (engine::Object* o = missionRoot.get()) o->setActive(false);
         combatRoot->setActive(true);
     } else {
-        engine::Log::error("wiring: PlayFlowSelector on \"" + object().name() + "\" has no play flow for mode " +
-                           std::to_string(mode));
+        engine::Log::error("wiring: PlayFlowSelector on \"" + object().name() +
+                           "\" has no play flow for mode " + std::to_string(mode));
     }
 }

@@ -9,7 +9,7 @@
 // channel tolerance; a small part (a label) is checked on its own so it cannot hide in a large frame.
 // Exit status 0 when everything matches, 1 when something differs (a picture ACTUAL.diff.png then
 // shows where, in red), 2 when a file cannot be read.
-#include "engine/render/Image.hpp"
+#include "engine/render/Picture.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,14 +52,15 @@ bool readRegions(const std::string& path, std::vector<Region>& out) {
 }
 
 // The reference dimmed to grey, with the pixels that differ beyond the tolerance in red.
-engine::Image differences(const engine::Image& actual, const engine::Image& reference) {
-    engine::Image out = reference;
+engine::Picture differences(const engine::Picture& actual, const engine::Picture& reference) {
+    engine::Picture out = reference;
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
             const std::uint8_t* a = actual.at(x, y);
             std::uint8_t* r = out.at(x, y);
             bool differs = false;
-            for (int c = 0; c < 4; ++c) differs = differs || std::abs(int(a[c]) - int(r[c])) > channelTolerance;
+            for (int c = 0; c < 4; ++c)
+                differs = differs || std::abs(int(a[c]) - int(r[c])) > channelTolerance;
             std::uint8_t grey = std::uint8_t((r[0] + r[1] + r[2]) / 6);
             r[0] = differs ? 255 : grey;
             r[1] = differs ? 0 : grey;
@@ -77,17 +78,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string actualPath = argv[1], referencePath = argv[2];
-    std::optional<engine::Image> actual = engine::Image::loadPng(actualPath);
+    std::optional<engine::Picture> actual = engine::Picture::loadPng(actualPath);
     if (!actual) return 2;
 
     const char* update = std::getenv("VILLAGE_UPDATE_REFERENCES");
     if (update && std::string_view(update) == "1") {
         std::filesystem::create_directories(std::filesystem::path(referencePath).parent_path());
         if (!actual->savePng(referencePath)) return 2;
-        std::printf("wrote %s from %s: look at it before committing\n", referencePath.c_str(), actualPath.c_str());
+        std::printf("wrote %s from %s: look at it before committing\n", referencePath.c_str(),
+                    actualPath.c_str());
         return 0;
     }
-    std::optional<engine::Image> reference = engine::Image::loadPng(referencePath);
+    std::optional<engine::Picture> reference = engine::Picture::loadPng(referencePath);
     if (!reference) {
         std::fprintf(stderr,
                      "no reference %s: look at %s and, when it is right, run again with "
@@ -108,18 +110,18 @@ int main(int argc, char** argv) {
 
     bool same = true;
     float whole = engine::compareImages(*actual, *reference, channelTolerance);
-    std::printf("frame: %.3f%% of pixels differ by more than %d (limit %.1f%%)\n", whole * 100, channelTolerance,
-                frameLimit * 100);
+    std::printf("frame: %.3f%% of pixels differ by more than %d (limit %.1f%%)\n", whole * 100,
+                channelTolerance, frameLimit * 100);
     if (whole > frameLimit) {
         std::printf("the frame differs\n");
         same = false;
     }
     for (const Region& r : regions) {
-        float part = engine::compareImages(actual->crop(r.x, r.y, r.w, r.h), reference->crop(r.x, r.y, r.w, r.h),
-                                           channelTolerance);
+        float part = engine::compareImages(actual->crop(r.x, r.y, r.w, r.h),
+                                           reference->crop(r.x, r.y, r.w, r.h), channelTolerance);
         if (part > regionLimit) {
-            std::printf("region \"%s\" differs: %.2f%% of its pixels (limit %.0f%%)\n", r.name.c_str(), part * 100,
-                        regionLimit * 100);
+            std::printf("region \"%s\" differs: %.2f%% of its pixels (limit %.0f%%)\n", r.name.c_str(),
+                        part * 100, regionLimit * 100);
             same = false;
         }
     }

@@ -496,6 +496,20 @@ def locked_overlay(w, h):
     return c
 
 
+def picked_frame(w, h):
+    """Around the picked level card: a thick sunny outline with a tick in its top-right corner."""
+    c = Canvas(w, h)
+    c.shape(lambda x, y: abs(sd_round_rect(6, 6, w - 6, h - 6, 30)(x, y)) - 6, hexcolor("#FFCC2E"), (0, 0, w, h))
+    c.shape(lambda x, y: abs(sd_round_rect(12.5, 12.5, w - 12.5, h - 12.5, 24)(x, y)) - 1.5, WHITE, (0, 0, w, h))
+    g = PALETTE["green"]
+    cx, cy = w - 44, 44
+    c.shape(sd_circle(cx, cy, 34), WHITE, (cx - 36, cy - 36, cx + 36, cy + 36))
+    c.shape(sd_circle(cx, cy, 29), g, (cx - 36, cy - 36, cx + 36, cy + 36))
+    c.shape(sd_union(sd_segment(cx - 15, cy + 1, cx - 5, cy + 11, 8), sd_segment(cx - 5, cy + 11, cx + 15, cy - 11, 8)),
+            WHITE, (cx - 36, cy - 36, cx + 36, cy + 36))
+    return c
+
+
 LEVELS = [
     # sky top, sky bottom, sun (x, y, r, colour), hills (far, near), dusk
     ("#5EC4FF", "#C9F0FF", (0.18, 0.22, 22, "#FFE66D"), ("#9CCC65", "#7CB342"), 0.0),
@@ -520,11 +534,13 @@ def level_pictures():
         lock_shape(locked, w / 2, h * 0.32, h * 0.42)
         locked.save("levels/combat_%d_locked" % (i + 1))
     locked_overlay(w, h).save("levels/locked")
+    picked_frame(w + 24, h + 24).save("levels/picked")
 
 
 def backgrounds():
     w, h = 960, 540
-    village(w, h, 7, hexcolor("#5EC4FF"), hexcolor("#D6F4FF"), (w * 0.82, h * 0.2, 46, hexcolor("#FFE66D")),
+    # the screens put their back button top left and the coin bar top right: the sun sets low on the left
+    village(w, h, 7, hexcolor("#5EC4FF"), hexcolor("#D6F4FF"), (w * 0.1, h * 0.5, 46, hexcolor("#FFE66D")),
             (hexcolor("#AED581"), hexcolor("#8BC34A")), 0.0).save("bg/village_day")
     village(w, h, 11, hexcolor("#FFB74D"), hexcolor("#FFF3E0"), (w * 0.2, h * 0.3, 50, hexcolor("#FFF59D")),
             (hexcolor("#A5C46A"), hexcolor("#7E9F45")), 0.2).save("bg/village_evening")

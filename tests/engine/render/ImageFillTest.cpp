@@ -37,8 +37,8 @@ struct FillCase {
 } // namespace
 
 TEST(ImageFill, ShowsItsShareOfTheImageStartingAtItsOrigin) {
-    using M = FillMethod;
-    using O = FillOrigin;
+    using M = ImageFillMethod;
+    using O = ImageFillOrigin;
     const FillCase cases[] = {
         {"horizontal from the left", {M::horizontal, 0.3f, O::left, true}, {0.2f, 0.5f}, {0.4f, 0.5f}},
         {"horizontal from the right", {M::horizontal, 0.3f, O::right, true}, {0.8f, 0.5f}, {0.6f, 0.5f}},
@@ -68,7 +68,7 @@ TEST(ImageFill, ShowsItsShareOfTheImageStartingAtItsOrigin) {
 
 // A radial amount is a share of the turn, not of the area (the two agree at every eighth).
 TEST(ImageFill, ARadialFillEndsOnTheRayAtItsShareOfTheTurn) {
-    std::vector<Vec2> t = fillTriangles({FillMethod::radial360, 1.0f / 3.0f, FillOrigin::top, true});
+    std::vector<Vec2> t = fillTriangles({ImageFillMethod::radial360, 1.0f / 3.0f, ImageFillOrigin::top, true});
     ASSERT_FALSE(t.empty());
     // 120 degrees clockwise from twelve o'clock: 30 degrees below the right edge's middle.
     EXPECT_NEAR(t.back().x, 1.0f, 1e-5f);
@@ -76,10 +76,10 @@ TEST(ImageFill, ARadialFillEndsOnTheRayAtItsShareOfTheTurn) {
 }
 
 TEST(ImageFill, EmptyAndFullFillsAreNothingAndTheWholeSquare) {
-    for (FillMethod m : {FillMethod::horizontal, FillMethod::vertical, FillMethod::radial360}) {
-        EXPECT_TRUE(fillTriangles({m, 0.0f, FillOrigin::left, true}).empty());
-        EXPECT_TRUE(fillTriangles({m, -1.0f, FillOrigin::left, true}).empty());
-        EXPECT_NEAR(area(fillTriangles({m, 1.0f, FillOrigin::top, false})), 1.0f, 1e-4f);
-        EXPECT_NEAR(area(fillTriangles({m, 7.0f, FillOrigin::top, false})), 1.0f, 1e-4f) << "clamped to 1";
+    for (ImageFillMethod m : {ImageFillMethod::horizontal, ImageFillMethod::vertical, ImageFillMethod::radial360}) {
+        EXPECT_TRUE(fillTriangles({m, 0.0f, ImageFillOrigin::left, true}).empty());
+        EXPECT_TRUE(fillTriangles({m, -1.0f, ImageFillOrigin::left, true}).empty());
+        EXPECT_NEAR(area(fillTriangles({m, 1.0f, ImageFillOrigin::top, false})), 1.0f, 1e-4f);
+        EXPECT_NEAR(area(fillTriangles({m, 7.0f, ImageFillOrigin::top, false})), 1.0f, 1e-4f) << "clamped to 1";
     }
 }

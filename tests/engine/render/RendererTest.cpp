@@ -128,11 +128,11 @@ void drawScene(Renderer& r, const SceneParts& parts, MaterialLibrary& materials)
     if (parts.bar) {
         r.drawRoundedRect(barTrack, 6, {0.1f, 0.1f, 0.1f, 0.8f});
         PixelRect inner{barTrack.x + 3, barTrack.y + 3, barTrack.width - 6, barTrack.height - 6};
-        r.drawImage(inner, "ui/bar", Color::white(), {FillMethod::horizontal, 0.5f, FillOrigin::left, true});
+        r.drawImage(inner, "ui/bar", Color::white(), {ImageFillMethod::horizontal, 0.5f, ImageFillOrigin::left, true});
     }
     if (parts.dial)
         r.drawImage(dialRect, "ui/icons/disc", Color::white(),
-                    {FillMethod::radial360, 0.7f, FillOrigin::top, true}, true);
+                    {ImageFillMethod::radial360, 0.7f, ImageFillOrigin::top, true}, true);
     if (parts.button) {
         // A disabled button: the sprite and its label tinted grey and half faded.
         r.drawImage(buttonRect, "ui/button", {0.78f, 0.78f, 0.78f, 0.5f});
@@ -158,7 +158,7 @@ constexpr int channelTolerance = 24;
 constexpr float frameLimit = 0.004f;
 constexpr float regionLimit = 0.02f;
 
-std::string mismatch(const Image& actual, const Image& reference) {
+std::string mismatch(const Picture& actual, const Picture& reference) {
     std::string why;
     float whole = compareImages(actual, reference, channelTolerance);
     if (whole > frameLimit) why += "frame differs in " + std::to_string(whole * 100) + "% of pixels; ";
@@ -209,7 +209,7 @@ protected:
         materials.define("crate", crate);
     }
 
-    Image render(const SceneParts& parts = {}) {
+    Picture render(const SceneParts& parts = {}) {
         drawScene(*renderer, parts, materials);
         return renderer->readPixels();
     }
@@ -223,7 +223,7 @@ protected:
 } // namespace
 
 TEST_F(RendererTest, TheSceneMatchesTheReviewedScreenshot) {
-    Image frame = render();
+    Picture frame = render();
     ASSERT_EQ(frame.width, width);
     ASSERT_EQ(frame.height, height);
     const char* update = std::getenv("VILLAGE_UPDATE_REFERENCES");
@@ -233,7 +233,7 @@ TEST_F(RendererTest, TheSceneMatchesTheReviewedScreenshot) {
         std::printf("wrote %s: look at it before committing\n", referencePath.c_str());
         return;
     }
-    std::optional<Image> reference = Image::loadPng(referencePath);
+    std::optional<Picture> reference = Picture::loadPng(referencePath);
     ASSERT_TRUE(reference) << "no reference: run once with VILLAGE_UPDATE_REFERENCES=1 and review it";
     std::string why = mismatch(frame, *reference);
     if (!why.empty()) {
@@ -245,7 +245,7 @@ TEST_F(RendererTest, TheSceneMatchesTheReviewedScreenshot) {
 }
 
 TEST_F(RendererTest, TheComparisonCatchesAnyMissingPart) {
-    std::optional<Image> reference = Image::loadPng(referencePath);
+    std::optional<Picture> reference = Picture::loadPng(referencePath);
     if (!reference) GTEST_SKIP() << "no reference yet";
     struct Case {
         const char* what;
@@ -275,7 +275,7 @@ TEST_F(RendererTest, ReadPixelsGivesRowsTopFirst) {
     renderer->beginFrame(Color::black());
     renderer->drawImage({0, 0, 20, 10}, "", {1, 0, 0, 1});
     renderer->endFrame();
-    Image frame = renderer->readPixels();
+    Picture frame = renderer->readPixels();
     const std::uint8_t* topLeft = frame.at(5, 5);
     const std::uint8_t* bottomLeft = frame.at(5, height - 5);
     EXPECT_EQ((std::array{topLeft[0], topLeft[1], topLeft[2], topLeft[3]}),
@@ -296,7 +296,7 @@ TEST_F(RendererTest, MissingAssetsDrawTheCheckerAfterOneErrorLineEach) {
         renderer->drawImage({400, 100, 64, 64}, "ui/no_such_sprite", Color::white());
         renderer->endFrame();
     }
-    Image shot = renderer->readPixels();
+    Picture shot = renderer->readPixels();
     renderer->releaseMesh(box);
     EXPECT_EQ(log.count("no_such_texture"), 1);
     EXPECT_EQ(log.count("missing sprite \"ui/no_such_sprite\""), 1);

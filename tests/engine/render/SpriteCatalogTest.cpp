@@ -3,7 +3,7 @@
 #include "engine/render/SpriteCatalog.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/render/Image.hpp"
+#include "engine/render/Picture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
                ("sprites-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "sprites");
-        ASSERT_TRUE(Image::filled(64, 32, Color::white()).savePng((root / "sprites/sheet.png").string()));
+        ASSERT_TRUE(Picture::filled(64, 32, Color::white()).savePng((root / "sprites/sheet.png").string()));
     }
     void TearDown() override { std::filesystem::remove_all(root); }
     void writeAtlas(const std::string& text) { std::ofstream(root / "sprites/sheet.atlas.json") << text; }

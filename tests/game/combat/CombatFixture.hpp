@@ -93,7 +93,10 @@ protected:
 
     // Loads a fixture scene and runs its first frame.
     void load(const std::string& scene) {
-        ASSERT_TRUE(loader->loadNow(scene)) << scene;
+        bool loaded = loader->loadNow(scene);
+        std::string lines;
+        for (const auto& line : capture.lines()) lines += line + "\n";
+        ASSERT_TRUE(loaded) << scene << "\n" << lines;
         world->frame();
     }
     void frames(int n) {
@@ -118,6 +121,12 @@ protected:
         int n = 0;
         for (const auto& line : capture.lines()) n += line.rfind("engine: error: ", 0) == 0;
         return n;
+    }
+    std::string errorLines() const {
+        std::string out;
+        for (const auto& line : capture.lines())
+            if (line.rfind("engine: error: ", 0) == 0 || line.rfind("engine: warning: ", 0) == 0) out += line + "\n";
+        return out;
     }
 
     engine::LogCapture capture;

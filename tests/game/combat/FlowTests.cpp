@@ -30,11 +30,10 @@ TEST_F(FlowTest, TheChosenRiderRidesTheBikeItsStoredKeyNames) {
         const char* bike;
     };
     const std::vector<Case> cases = {
-        {0, -1, -1, "Bike0"}, // nothing bought, nothing browsed
-        {2, -1, -1, "Bike0"}, // shown but not owned
-        {2, -1, 2, "Bike2"},  // bought and shown last
-        {1, 1, 2, "Bike1"},
-        {1, -1, 2, "Bike0"}, // entry 2 owned, entry 1 shown but not owned
+        {0, -1, -1, "Bike0"},                      // nothing bought, nothing browsed
+        {2, -1, -1, "Bike0"},                      // shown but not owned
+        {2, -1, 2, "Bike2"},                       // bought and shown last
+        {1, 1, 2, "Bike1"},   {1, -1, 2, "Bike0"}, // entry 2 owned, entry 1 shown but not owned
     };
     for (const Case& c : cases) {
         engine::Prefs::deleteAll();
@@ -45,8 +44,11 @@ TEST_F(FlowTest, TheChosenRiderRidesTheBikeItsStoredKeyNames) {
         EXPECT_EQ(gm().Storeintvalue1, c.previus);
         EXPECT_EQ(gm().PlayerToStore->name(), c.bike) << "previus " << c.previus;
         EXPECT_TRUE(gm().PlayerToStore->activeSelf()) << "activated on the first frame";
-        for (const char* other : {"Bike0", "Bike1", "Bike2"})
-            if (std::string(other) != c.bike) EXPECT_FALSE(obj(std::string("/BikeRoot/") + other).activeSelf());
+        for (const char* other : {"Bike0", "Bike1", "Bike2"}) {
+            if (std::string(other) != c.bike) {
+                EXPECT_FALSE(obj(std::string("/BikeRoot/") + other).activeSelf());
+            }
+        }
     }
 }
 
@@ -73,11 +75,10 @@ TEST_F(FlowTest, CompletionAppliesTheUnlockRule) {
     };
     // The fixture's combat mode has four levels.
     const std::vector<Case> cases = {
-        {0, 0, 1}, // the highest unlocked level: one more
-        {1, 3, 3}, // an earlier level: nothing
-        {2, 2, 3},
-        {3, 3, 4}, // the last level: up to the level count
-        {3, 4, 4}, // replaying it after: stays at the count
+        {0, 0, 1},            // the highest unlocked level: one more
+        {1, 3, 3},            // an earlier level: nothing
+        {2, 2, 3}, {3, 3, 4}, // the last level: up to the level count
+        {3, 4, 4},            // replaying it after: stays at the count
     };
     for (const Case& c : cases) {
         startAt(c.level, c.unlocked, 100);
@@ -89,7 +90,9 @@ TEST_F(FlowTest, CompletionAppliesTheUnlockRule) {
         EXPECT_TRUE(capture.has("UnlockVal--" + std::to_string(c.unlocked)));
         EXPECT_TRUE(capture.has("LevelManClasArr--4"));
         EXPECT_EQ(capture.has("---LevelComp----"), c.expected != c.unlocked);
-        if (c.expected != c.unlocked) EXPECT_TRUE(capture.has("UnlockVal--" + std::to_string(c.expected)));
+        if (c.expected != c.unlocked) {
+            EXPECT_TRUE(capture.has("UnlockVal--" + std::to_string(c.expected)));
+        }
     }
 }
 

@@ -18,12 +18,14 @@ protected:
         ModeSelectionScript::ModeNum = 2;
         Preferences::Instance().Level(level);
         load("Combat");
+        frames(1); // the level object became live in the first frame: its own first frame is the next
     }
     LevelManager& lm() { return comp<LevelManager>("/LevelManager"); }
     engine::Object* mapTarget() { return comp<MapProbe>("/Minimap").target.get(); }
     int activeLevels() {
         int n = 0;
-        for (engine::Object* l : obj("/Levels").children() | std::views::transform([](auto& p) { return p.get(); }))
+        for (engine::Object* l :
+             obj("/Levels").children() | std::views::transform([](auto& p) { return p.get(); }))
             n += l->activeSelf();
         return n;
     }

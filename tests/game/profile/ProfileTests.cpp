@@ -44,7 +44,7 @@ protected:
 TEST_F(ProfileTest, AFreshStoreReadsZeroForEveryMode) {
     for (int mode : {0, 1, 2, 7}) {
         ModeSelectionScript::ModeNum = mode;
-        Preferences& p = Preferences::Instance();
+        Preferences p = Preferences::Instance();
         EXPECT_EQ(p.Level(), 0);
         EXPECT_EQ(p.LevelUnlock(), 0) << "mode " << mode;
         EXPECT_EQ(p.coins(), 0);
@@ -86,7 +86,7 @@ TEST_F(ProfileTest, ResetErasesEveryKeyOfTheStore) {
     Preferences::Instance().coins(10);
     store_->setInt("isSoundON", 0);
     store_->setInt("PlayerLocked0", 1);
-    Preferences& p = Preferences::Instance();
+    Preferences p = Preferences::Instance();
     p.Reset();
     EXPECT_FALSE(store_->hasKey("coins"));
     EXPECT_FALSE(store_->hasKey("isSoundON"));

@@ -12,6 +12,8 @@ namespace {
 using rostertest::GarageTest;
 using CharacterTest = GarageTest;
 
+// Fixture roster: four characters priced 0, 500, 1500 and 3000; Next starts pressable.
+
 TEST_F(CharacterTest, AFreshInstallOpensOnCharacterZeroOwnedWithPreviousNotPressable) {
     engine::LogCapture log;
     openGarage();

@@ -41,7 +41,7 @@ void GarageTest::SetUp() {
     dir_ = mkdtemp(pattern);
     store_ = engine::PrefStore::open(dir_);
     engine::Prefs::install(store_.get());
-    audio_ = std::make_unique<engine::AudioSystem>(VILLAGE_SOURCE_ASSETS, true);
+    audio_ = std::make_unique<engine::AudioSystem>(VILLAGE_ROSTER_FIXTURES, true);
     audio_->attach(world_);
     input_ = std::make_unique<engine::Input>(world_);
     ui_ = std::make_unique<engine::UiSystem>(world_, *input_);

@@ -1,4 +1,4 @@
-// engine/render/Image.hpp — an RGBA8 picture in memory: PNG in and out, and the screenshot comparison.
+// engine/render/Picture.hpp — an RGBA8 picture in memory: PNG in and out, and the screenshot comparison.
 #pragma once
 #include "engine/math/Color.hpp"
 
@@ -10,7 +10,7 @@
 namespace engine {
 
 // Rows run top to bottom, 4 bytes a pixel (r, g, b, a), no padding: pixels.size() == width*height*4.
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
@@ -23,15 +23,15 @@ struct Image {
         return pixels.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
     }
 
-    static Image filled(int width, int height, Color color);
+    static Picture filled(int width, int height, Color color);
     // Squares of `cell` pixels alternating `a` and `b`, starting with `a` at the top-left.
-    static Image checker(int width, int height, int cell, Color a, Color b);
+    static Picture checker(int width, int height, int cell, Color a, Color b);
     // The part inside the rectangle (clipped to the image).
-    Image crop(int x, int y, int w, int h) const;
+    Picture crop(int x, int y, int w, int h) const;
 
     // Reads a PNG (or any picture format the decoder knows) as RGBA8. A missing or unreadable file
     // writes one error line naming it and gives nothing.
-    static std::optional<Image> loadPng(const std::string& path);
+    static std::optional<Picture> loadPng(const std::string& path);
     // Writes a PNG; false, with an error line, when it cannot.
     bool savePng(const std::string& path) const;
     // The size stored in a picture file's header, without decoding it; false when unreadable.
@@ -40,6 +40,6 @@ struct Image {
 
 // The fraction (0..1) of pixels where some channel of `a` and `b` differs by more than `tolerance`
 // (0..255). Images of different sizes differ everywhere (1).
-float compareImages(const Image& a, const Image& b, int tolerance);
+float compareImages(const Picture& a, const Picture& b, int tolerance);
 
 } // namespace engine

@@ -1,6 +1,6 @@
 // tests/engine/render/ImageTest.cpp — PNG round trips, unreadable files, and the screenshot comparison's
 // tolerance.
-#include "engine/render/Image.hpp"
+#include "engine/render/Picture.hpp"
 
 #include "engine/core/Log.hpp"
 
@@ -10,34 +10,34 @@
 
 using namespace engine;
 
-TEST(Image, APngRoundTripKeepsEveryPixel) {
-    Image img = Image::checker(13, 7, 3, Color{1, 0.5f, 0, 1}, Color{0, 0, 1, 0.25f});
+TEST(Picture, APngRoundTripKeepsEveryPixel) {
+    Picture img = Picture::checker(13, 7, 3, Color{1, 0.5f, 0, 1}, Color{0, 0, 1, 0.25f});
     std::string path = (std::filesystem::path(::testing::TempDir()) / "roundtrip.png").string();
     ASSERT_TRUE(img.savePng(path));
-    std::optional<Image> back = Image::loadPng(path);
+    std::optional<Picture> back = Picture::loadPng(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 13);
     EXPECT_EQ(back->height, 7);
     EXPECT_EQ(back->pixels, img.pixels);
     int w = 0, h = 0;
-    EXPECT_TRUE(Image::readSize(path, w, h));
+    EXPECT_TRUE(Picture::readSize(path, w, h));
     EXPECT_EQ(w, 13);
     EXPECT_EQ(h, 7);
     std::filesystem::remove(path);
 }
 
-TEST(Image, AnUnreadableFileIsOneErrorLineNamingIt) {
+TEST(Picture, AnUnreadableFileIsOneErrorLineNamingIt) {
     LogCapture log;
-    EXPECT_FALSE(Image::loadPng("/nonexistent/picture.png"));
+    EXPECT_FALSE(Picture::loadPng("/nonexistent/picture.png"));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(
         log.lines()[0].rfind("engine: error: render: cannot read image \"/nonexistent/picture.png\"", 0), 0u)
         << log.lines()[0];
 }
 
-TEST(Image, CropKeepsThePartInsideTheImage) {
-    Image img = Image::checker(8, 8, 4, Color::white(), Color::black());
-    Image part = img.crop(2, 3, 10, 2); // runs off the right edge
+TEST(Picture, CropKeepsThePartInsideTheImage) {
+    Picture img = Picture::checker(8, 8, 4, Color::white(), Color::black());
+    Picture part = img.crop(2, 3, 10, 2); // runs off the right edge
     EXPECT_EQ(part.width, 6);
     EXPECT_EQ(part.height, 2);
     EXPECT_EQ(part.at(0, 0)[0], 255); // (2, 3) is in the white top-left cell
@@ -45,7 +45,7 @@ TEST(Image, CropKeepsThePartInsideTheImage) {
 }
 
 TEST(CompareImages, CountsPixelsWithAChannelBeyondTheTolerance) {
-    Image a = Image::filled(10, 10, Color{0.5f, 0.5f, 0.5f, 1});
+    Picture a = Picture::filled(10, 10, Color{0.5f, 0.5f, 0.5f, 1});
     struct Case {
         const char* what;
         int channel;
@@ -61,7 +61,7 @@ TEST(CompareImages, CountsPixelsWithAChannelBeyondTheTolerance) {
         {"beyond, a quarter", 0, -100, 25, 0.25f},
     };
     for (const Case& c : cases) {
-        Image b = a;
+        Picture b = a;
         for (int i = 0; i < c.pixels; ++i) b.pixels[std::size_t(i) * 4 + std::size_t(c.channel)] += c.delta;
         EXPECT_FLOAT_EQ(compareImages(a, b, 8), c.expected) << c.what;
         EXPECT_FLOAT_EQ(compareImages(b, a, 8), c.expected) << c.what << " (swapped)";
@@ -69,6 +69,6 @@ TEST(CompareImages, CountsPixelsWithAChannelBeyondTheTolerance) {
 }
 
 TEST(CompareImages, ImagesOfDifferentSizesDifferEverywhere) {
-    EXPECT_EQ(compareImages(Image::filled(4, 4, Color::white()), Image::filled(4, 5, Color::white()), 255),
+    EXPECT_EQ(compareImages(Picture::filled(4, 4, Color::white()), Picture::filled(4, 5, Color::white()), 255),
               1.0f);
 }

@@ -1,5 +1,5 @@
-// engine/render/Image.cpp — in-memory picture helpers; the file formats are in ImageIo.cpp.
-#include "engine/render/Image.hpp"
+// engine/render/Picture.cpp — in-memory picture helpers; the file formats are in ImageIo.cpp.
+#include "engine/render/Picture.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ std::uint8_t toByte(float c) {
     return std::uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
 }
 
-void put(Image& img, int x, int y, Color c) {
+void put(Picture& img, int x, int y, Color c) {
     std::uint8_t* p = img.at(x, y);
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
@@ -21,12 +21,12 @@ void put(Image& img, int x, int y, Color c) {
 }
 } // namespace
 
-Image Image::filled(int width, int height, Color color) {
+Picture Picture::filled(int width, int height, Color color) {
     return checker(width, height, std::max(width, height) + 1, color, color);
 }
 
-Image Image::checker(int width, int height, int cell, Color a, Color b) {
-    Image img;
+Picture Picture::checker(int width, int height, int cell, Color a, Color b) {
+    Picture img;
     img.width = std::max(width, 0);
     img.height = std::max(height, 0);
     img.pixels.resize(std::size_t(img.width) * std::size_t(img.height) * 4);
@@ -36,10 +36,10 @@ Image Image::checker(int width, int height, int cell, Color a, Color b) {
     return img;
 }
 
-Image Image::crop(int x, int y, int w, int h) const {
+Picture Picture::crop(int x, int y, int w, int h) const {
     int x0 = std::clamp(x, 0, width), y0 = std::clamp(y, 0, height);
     int x1 = std::clamp(x + w, x0, width), y1 = std::clamp(y + h, y0, height);
-    Image out;
+    Picture out;
     out.width = x1 - x0;
     out.height = y1 - y0;
     out.pixels.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
@@ -48,7 +48,7 @@ Image Image::crop(int x, int y, int w, int h) const {
     return out;
 }
 
-float compareImages(const Image& a, const Image& b, int tolerance) {
+float compareImages(const Picture& a, const Picture& b, int tolerance) {
     if (a.width != b.width || a.height != b.height) return 1.0f;
     if (a.empty()) return 0.0f;
     std::size_t differing = 0;

@@ -1,0 +1,36 @@
+// game/wiring/PlayerVehicleBinder.hpp — a scene-data helper of the mission flow: points the one vehicle
+// camera, the one set of on-screen controls and the minimap at the vehicle of the chosen character.
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Fault.hpp"
+
+namespace engine {
+template <class T>
+class Reflector;
+class Object;
+} // namespace engine
+
+namespace kit {
+class Minimap;
+class VehicleCamera;
+class VehicleControls;
+} // namespace kit
+
+// The play content holds one vehicle per character but one camera, one control panel and one minimap;
+// the scene data cannot know which vehicle will play, so this binds them on the first frame:
+// vehicles[CurrentPlayer] becomes the camera's and the minimap's target and the controls' vehicle, and
+// in the chase mode the level's enemy (chased[Level]) becomes the minimap's one marker. In the free
+// mode the minimap shows no marker.
+class PlayerVehicleBinder : public engine::Component {
+public:
+    engine::List<engine::Ref<engine::Object>> vehicles; // indexed by CharacterSelection::CurrentPlayer
+    engine::Ref<kit::VehicleCamera> vehicleCamera;
+    engine::Ref<kit::VehicleControls> controls;
+    engine::Ref<kit::Minimap> minimap;
+    engine::List<engine::Ref<engine::Object>> chased; // the enemy vehicle of each level
+
+    static void reflect(engine::Reflector<PlayerVehicleBinder>& r);
+
+protected:
+    void onFirstFrame() override;
+};

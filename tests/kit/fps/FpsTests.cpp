@@ -1,0 +1,266 @@
+// tests/kit/fps/FpsTests.cpp — the on-foot kit: health and its zero notification, hitscan weapons with
+// ammunition and rate of fire, pickups, and walking, looking and jumping by keys and touch.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/Reflector.hpp"
+#include "engine/data/TypeRegistry.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/PhysicsSystem.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "kit/fps/FpsController.hpp"
+#include "kit/fps/FpsPickup.hpp"
+#include "kit/fps/FpsShooter.hpp"
+#include "kit/fps/FpsTypes.hpp"
+#include "kit/fps/FpsWeapon.hpp"
+#include "kit/fps/Health.hpp"
+
+namespace {
+
+// Counts the notifications bound to it.
+class Bell : public engine::Component {
+public:
+    int rings = 0;
+    void Ring() { ++rings; }
+    static void reflect(engine::Reflector<Bell>& r) { r.method("Ring", &Bell::Ring); }
+};
+
+class FpsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::registerFpsTypes();
+        engine::TypeRegistry::add<Bell>("Bell");
+    }
+    engine::Object* make(const std::string& name, engine::Object* parent = nullptr) {
+        return world.createObject(name, parent);
+    }
+    void frames(int n) {
+        for (int k = 0; k < n; ++k) world.frame();
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    engine::Object* ground() {
+        engine::Object* g = make("Ground");
+        g->transform().setPosition({0, -0.5f, 0});
+        g->addComponent<engine::BoxCollider>()->size = {200, 1, 200};
+        return g;
+    }
+    // The on-foot body: a kinematic capsule tagged "Player" with the controller and health.
+    engine::Object* walker(engine::Vec3 at) {
+        engine::Object* p = make("Walker");
+        p->setTag("Player");
+        p->transform().setPosition(at);
+        p->addComponent<engine::Rigidbody>()->isKinematic = true;
+        auto* capsule = p->addComponent<engine::CapsuleCollider>();
+        capsule->center = {0, 1, 0};
+        capsule->radius = 0.4f;
+        p->addComponent<kit::FpsController>();
+        p->addComponent<kit::Health>();
+        return p;
+    }
+
+    engine::LogCapture capture;
+    engine::World world;
+    std::unique_ptr<engine::PhysicsSystem> physics = engine::PhysicsSystem::install(world);
+    engine::Input input{world};
+};
+
+TEST_F(FpsTest, HealthStaysInRangeAndReportsZeroOnce) {
+    engine::Object* o = make("Target");
+    auto* bell = o->addComponent<Bell>();
+    auto* health = o->addComponent<kit::Health>();
+    engine::BoundCall ring;
+    ring.target = bell;
+    ring.method = engine::TypeRegistry::find("Bell")->method("Ring");
+    health->onHealthZero.calls.push_back(ring);
+
+    struct Step {
+        bool damage;
+        float amount;
+        float health;
+        int rings;
+    };
+    const std::vector<Step> steps = {
+        {true, 30, 70, 0},  {false, 50, 100, 0}, // heals stop at the maximum
+        {true, -5, 100, 0}, {true, 150, 0, 1},   // below zero reads zero and rings
+        {true, 10, 0, 1},                        // a further blow rings no more
+        {false, 20, 20, 1}, {true, 20, 0, 2},    // healed and down again: rings again
+    };
+    for (const Step& s : steps) {
+        if (s.damage)
+            health->TakeDamage(s.amount);
+        else
+            health->Heal(s.amount);
+        EXPECT_FLOAT_EQ(health->health, s.health);
+        EXPECT_EQ(bell->rings, s.rings);
+    }
+    frames(1);
+    EXPECT_TRUE(o->ref()) << "kept without destroyOnZero";
+}
+
+TEST_F(FpsTest, AHealthThatDestroysOnZeroRemovesItsObjectAtTheEndOfTheFrame) {
+    engine::Object* o = make("Enemy");
+    auto* health = o->addComponent<kit::Health>();
+    health->destroyOnZero = true;
+    engine::Ref<engine::Object> kept = o;
+    health->TakeDamage(100);
+    EXPECT_TRUE(kept);
+    frames(1);
+    EXPECT_FALSE(kept);
+}
+
+class WeaponTest : public FpsTest {
+protected:
+    void SetUp() override {
+        FpsTest::SetUp();
+        player = walker({0, 0, 0});
+        gun = make("Gun", player);
+        gun->transform().setLocalPosition({0, 1.5f, 0});
+        weapon = gun->addComponent<kit::FpsWeapon>();
+        weapon->damage = 20;
+        weapon->ammo = 3;
+        weapon->fireInterval = 0.25f;
+        target = make("Crate");
+        target->transform().setPosition({0, 1.5f, 10});
+        target->addComponent<engine::BoxCollider>();
+        targetHealth = target->addComponent<kit::Health>();
+        frames(1);
+    }
+    engine::Object* player = nullptr;
+    engine::Object* gun = nullptr;
+    kit::FpsWeapon* weapon = nullptr;
+    engine::Object* target = nullptr;
+    kit::Health* targetHealth = nullptr;
+};
+
+TEST_F(WeaponTest, AShotHitsTheFirstColliderPastTheShooterWithinRange) {
+    EXPECT_TRUE(weapon->Fire());
+    EXPECT_FLOAT_EQ(targetHealth->health, 80.0f) << "the shooter's own capsule is skipped";
+    EXPECT_EQ(weapon->ammo, 2);
+    seconds(0.3);
+    weapon->range = 5.0f;
+    EXPECT_TRUE(weapon->Fire());
+    EXPECT_FLOAT_EQ(targetHealth->health, 80.0f) << "out of range";
+}
+
+TEST_F(WeaponTest, RateOfFireAmmunitionAndTheLiveGunLimitShots) {
+    EXPECT_TRUE(weapon->Fire());
+    EXPECT_FALSE(weapon->Fire()) << "within the interval";
+    seconds(0.3);
+    EXPECT_TRUE(weapon->Fire());
+    seconds(0.3);
+    EXPECT_TRUE(weapon->Fire());
+    seconds(0.3);
+    EXPECT_EQ(weapon->ammo, 0);
+    EXPECT_FALSE(weapon->Fire()) << "empty";
+    EXPECT_FLOAT_EQ(targetHealth->health, 40.0f);
+    weapon->AddAmmo(500);
+    EXPECT_EQ(weapon->ammo, weapon->maxAmmo);
+    gun->setActive(false);
+    EXPECT_FALSE(weapon->Fire()) << "a gun switched off does not fire";
+}
+
+TEST_F(WeaponTest, TheShooterFiresTheLiveGunWhileTheFireKeyIsHeld) {
+    engine::Object* spare = make("Spare", player);
+    auto* other = spare->addComponent<kit::FpsWeapon>();
+    spare->setActive(false);
+    auto* shooter = player->addComponent<kit::FpsShooter>();
+    shooter->weapons = {other, weapon};
+    EXPECT_EQ(shooter->liveWeapon(), weapon);
+    input.pushKey("f", true);
+    seconds(0.6); // 0, 0.25 and 0.5 s
+    input.pushKey("f", false);
+    seconds(0.5);
+    EXPECT_EQ(weapon->shotsFired(), 3);
+    EXPECT_EQ(other->shotsFired(), 0);
+    shooter->AddAmmo(2);
+    EXPECT_EQ(weapon->ammo, 2);
+}
+
+TEST_F(FpsTest, APickupGivesItsGainsToThePlayerOnce) {
+    engine::Object* player = walker({0, 0, 0});
+    auto& health = player->requireComponent<kit::Health>();
+    health.health = 40;
+    engine::Object* gun = make("Gun", player);
+    auto* weapon = gun->addComponent<kit::FpsWeapon>();
+    weapon->ammo = 5;
+    player->addComponent<kit::FpsShooter>()->weapons = {weapon};
+    engine::Object* box = make("Ammo");
+    auto* pickup = box->addComponent<kit::FpsPickup>();
+    pickup->healthGain = 30;
+    pickup->ammoGain = 10;
+    engine::Object* cow = make("Cow");
+
+    engine::Contact c;
+    c.other = cow;
+    pickup->deliverTriggerEnter(c);
+    EXPECT_FALSE(pickup->taken());
+    c.other = player;
+    pickup->deliverTriggerEnter(c);
+    pickup->deliverTriggerEnter(c);
+    EXPECT_FLOAT_EQ(health.health, 70.0f);
+    EXPECT_EQ(weapon->ammo, 15);
+}
+
+TEST_F(FpsTest, KeysWalkInTheFacingDirectionOnTheGround) {
+    ground();
+    engine::Object* p = walker({0, 0, 0});
+    p->transform().setEulerAngles({0, 90, 0}); // facing +x
+    frames(2);
+    input.pushKey("w", true);
+    seconds(1.0);
+    input.pushKey("w", false);
+    frames(2);
+    const engine::Vec3 at = p->transform().position();
+    EXPECT_NEAR(at.x, 5.0f, 0.2f);
+    EXPECT_NEAR(at.z, 0.0f, 0.01f);
+    EXPECT_NEAR(at.y, 0.0f, 0.06f);
+    EXPECT_TRUE(p->requireComponent<kit::FpsController>().grounded());
+}
+
+TEST_F(FpsTest, ALeftHandStickWalksAndARightHandDragLooks) {
+    ground();
+    engine::Object* p = walker({0, 0, 0});
+    frames(2);
+    input.pushTouchDown(1, {400, 800}, engine::PointerSpace::Reference);
+    frames(1);
+    input.pushTouchMove(1, {400, 650}, engine::PointerSpace::Reference); // dragged up: full forward
+    seconds(1.0);
+    EXPECT_NEAR(p->transform().position().z, 5.0f, 0.3f);
+    input.pushTouchUp(1, {400, 650}, engine::PointerSpace::Reference);
+    frames(2);
+    const float z = p->transform().position().z;
+    frames(10);
+    EXPECT_FLOAT_EQ(p->transform().position().z, z) << "released: it stops";
+
+    input.pushTouchDown(2, {1500, 500}, engine::PointerSpace::Reference);
+    frames(1);
+    input.pushTouchMove(2, {1800, 500}, engine::PointerSpace::Reference); // 300 px right
+    frames(1);
+    input.pushTouchUp(2, {1800, 500}, engine::PointerSpace::Reference);
+    frames(2);
+    EXPECT_NEAR(p->transform().eulerAngles().y, 45.0f, 0.5f);
+}
+
+TEST_F(FpsTest, AJumpLeavesTheGroundAndLandsAgain) {
+    ground();
+    engine::Object* p = walker({0, 0, 0});
+    auto& controller = p->requireComponent<kit::FpsController>();
+    frames(3);
+    ASSERT_TRUE(controller.grounded());
+    controller.Jump();
+    seconds(0.2);
+    EXPECT_GT(p->transform().position().y, 0.5f);
+    EXPECT_FALSE(controller.grounded());
+    seconds(1.0);
+    EXPECT_NEAR(p->transform().position().y, 0.0f, 0.06f);
+    EXPECT_TRUE(controller.grounded());
+}
+
+} // namespace
