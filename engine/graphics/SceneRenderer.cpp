@@ -1,6 +1,8 @@
 // engine/graphics/SceneRenderer.cpp — cameras in depth order, opaque then translucent meshes.
 #include "engine/graphics/SceneRenderer.hpp"
 
+#include "engine/particles/ParticleRenderer.hpp"
+
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/graphics/Camera.hpp"
@@ -13,7 +15,8 @@
 
 namespace engine {
 
-SceneRenderer::SceneRenderer(Renderer& renderer) : renderer_(renderer) {}
+SceneRenderer::SceneRenderer(Renderer& renderer)
+    : renderer_(renderer), particles_(std::make_unique<ParticleRenderer>(renderer)) {}
 
 SceneRenderer::~SceneRenderer() {
     for (MeshHandle h : meshes_)
@@ -86,6 +89,7 @@ void SceneRenderer::draw(SceneGraphics& scene) {
         std::stable_sort(deferred_.begin(), deferred_.end(),
                          [](const Deferred& a, const Deferred& b) { return a.distance > b.distance; });
         for (const Deferred& d : deferred_) drawOne(*d.renderer, *d.renderer->primitive(), d.model);
+        particles_->draw(scene.world(), eye, camera->transform().rotation());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/math/Color.hpp"
 #include "engine/math/Mat4.hpp"
 #include "engine/render/Renderer.hpp"
+#include <memory>
 
 #include <array>
 #include <vector>
@@ -13,6 +14,7 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class ParticleRenderer;
 class SceneGraphics;
 
 // Lives as long as its renderer (across runs): the built-in meshes are uploaded once each, on first
@@ -46,6 +48,7 @@ private:
     void drawOne(MeshRenderer& renderer, PrimitiveMesh kind, const Mat4& model);
 
     Renderer& renderer_;
+    std::unique_ptr<ParticleRenderer> particles_; // camera-facing quads, after the meshes of each camera
     std::array<MeshHandle, std::size(allPrimitiveMeshes)> meshes_{};
     std::vector<Camera*> cameras_;   // reused every frame
     std::vector<Deferred> deferred_; // likewise
