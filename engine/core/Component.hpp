@@ -97,19 +97,21 @@ private:
     friend class Object;
     enum ListKind { kUpdate = 0, kLate = 1, kGui = 2, kListKinds = 3 };
 
-    Object* object_ = nullptr;
-    World* world_ = nullptr;
-    std::string typeName_;
-    uint32_t handle_ = 0;
-    uint64_t order_ = 0;
+    // The flags the per-frame passes read sit first, in the cache line of the vtable pointer: a pass
+    // then touches no more of a component than the virtual call itself does.
+    bool started_ = false; // first-frame call done
+    bool wants_[kListKinds] = {true, true, true};
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
-    bool started_ = false;      // first-frame call done
     bool pendingStart_ = false; // waiting in the first-frame list
     bool destroyed_ = false;    // destroyed callback done (or dropped)
     bool destroyPending_ = false;
-    bool wants_[kListKinds] = {true, true, true};
+    uint32_t handle_ = 0;
+    Object* object_ = nullptr;
+    World* world_ = nullptr;
+    std::string typeName_;
+    uint64_t order_ = 0;
     int listIndex_[kListKinds] = {-1, -1, -1};
     std::vector<uint32_t> sequences_; // records of running sequences
     std::vector<uint32_t> scheduled_; // records of scheduled calls

@@ -2,8 +2,9 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
-#include <queue>
 
 #include "engine/core/Log.hpp"
 
@@ -12,6 +13,8 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr double kTimeTolerance = 1e-6; // thirty steps of 1/60 s make 0.5 s
+constexpr size_t kPrefetchRecord = 16;  // how far ahead due resumes are prefetched: records first,
+constexpr size_t kPrefetchFrame = 8;    // then, once those are near, their coroutine frames
 } // namespace
 
 // A running sequence. The coroutine frame is owned here; the component keeps the record id.
@@ -46,6 +49,131 @@ struct World::TimerEntry {
     Kind kind = Resume;
 };
 
+namespace {
+
+// A FIFO on one reused buffer: timers that fall due every frame cycle through the same memory instead
+// of allocating and freeing deque blocks as they go.
+template <class Entry>
+class Ring {
+public:
+    bool empty() const { return count_ == 0; }
+    const Entry& front() const { return buffer_[head_]; }
+    const Entry* at(size_t i) const { return i < count_ ? &buffer_[(head_ + i) & mask_] : nullptr; }
+    const Entry& back() const { return buffer_[(head_ + count_ - 1) & mask_]; }
+    void pop_front() {
+        head_ = (head_ + 1) & mask_;
+        --count_;
+    }
+    void push_back(const Entry& e) {
+        if (count_ == mask_ + 1 || buffer_.empty()) grow();
+        buffer_[(head_ + count_) & mask_] = e;
+        ++count_;
+    }
+
+private:
+    [[gnu::noinline]] void grow() {
+        std::vector<Entry> bigger(buffer_.empty() ? 64 : buffer_.size() * 2); // a power of two
+        for (size_t i = 0; i < count_; ++i) bigger[i] = buffer_[(head_ + i) & mask_];
+        buffer_.swap(bigger);
+        mask_ = buffer_.size() - 1;
+        head_ = 0;
+    }
+
+    std::vector<Entry> buffer_;
+    size_t mask_ = 0; // capacity - 1
+    size_t head_ = 0;
+    size_t count_ = 0;
+};
+
+// Timers of one kind in (due, ticket) order, the order in which they must fire. Nearly all are pushed
+// in that order already: a game uses a few fixed delays, and one delay counted from a time that only
+// grows gives growing due times. So an entry joins the sorted run whose last entry it follows most
+// closely (O(1) push and pop, no sifting through thousands of waiting entries); only an entry that
+// follows none of the few runs goes to a binary heap. The front is the least of the run fronts and the
+// heap's top. Tickets are unique, so the order is total and the same as one heap would give.
+template <class Entry, class Later>
+class TimerQueue {
+public:
+    bool empty() const { return size_ == 0; }
+    const Entry& top() const { return front_ < kRuns ? runs_[front_].front() : heap_.front(); }
+
+    void push(const Entry& e) {
+        // The common case, kept small enough to inline: it follows the previous push into its run.
+        if ((occupied_ & (1u << last_)) && Later{}(e, runs_[last_].back())) {
+            const bool least = Later{}(top(), e);
+            runs_[last_].push_back(e);
+            ++size_;
+            if (least) front_ = last_;
+            return;
+        }
+        pushSearching(e);
+    }
+
+    // The entry `i` places behind the front in the front's run (not necessarily the i-th to fire, as
+    // other runs may interleave): for prefetching only.
+    const Entry* ahead(size_t i) const { return front_ < kRuns ? runs_[front_].at(i) : nullptr; }
+
+    void pop() {
+        if (front_ < kRuns) {
+            runs_[front_].pop_front();
+            if (runs_[front_].empty()) occupied_ &= ~(1u << front_);
+        } else {
+            std::pop_heap(heap_.begin(), heap_.end(), Later{});
+            heap_.pop_back();
+        }
+        --size_;
+        findFront();
+    }
+
+private:
+    static constexpr size_t kRuns = 8;
+
+    [[gnu::noinline]] void pushSearching(const Entry& e) {
+        size_t into = kRuns, vacant = kRuns;
+        for (size_t r = 0; r < kRuns; ++r) {
+            if (!(occupied_ & (1u << r))) {
+                if (vacant == kRuns) vacant = r;
+            } else if (Later{}(e, runs_[r].back()) &&
+                       (into == kRuns || Later{}(runs_[r].back(), runs_[into].back()))) {
+                into = r;
+            }
+        }
+        if (into == kRuns) into = vacant;
+        if (into < kRuns) {
+            runs_[into].push_back(e);
+            occupied_ |= 1u << into;
+            last_ = into;
+        } else {
+            heap_.push_back(e);
+            std::push_heap(heap_.begin(), heap_.end(), Later{});
+        }
+        const bool least = size_ == 0 || Later{}(top(), e);
+        ++size_;
+        if (least) front_ = into; // a heap push that became the least is at the heap's top: kRuns
+    }
+
+    void findFront() {
+        front_ = kRuns;
+        const Entry* least = heap_.empty() ? nullptr : &heap_.front();
+        for (unsigned rest = occupied_; rest != 0; rest &= rest - 1) {
+            const auto r = static_cast<size_t>(std::countr_zero(rest));
+            if (!least || Later{}(*least, runs_[r].front())) {
+                least = &runs_[r].front();
+                front_ = r;
+            }
+        }
+    }
+
+    std::array<Ring<Entry>, kRuns> runs_; // each in (due, ticket) order
+    std::vector<Entry> heap_;             // the rest, a heap under Later
+    size_t front_ = kRuns;                // the run holding the least entry; kRuns: the heap
+    size_t last_ = 0;                     // the run that took the latest push
+    unsigned occupied_ = 0;               // bit r: run r is not empty
+    size_t size_ = 0;
+};
+
+} // namespace
+
 struct World::Timers {
     struct Later {
         bool operator()(const TimerEntry& a, const TimerEntry& b) const {
@@ -53,7 +181,7 @@ struct World::Timers {
             return a.ticket > b.ticket;
         }
     };
-    using Queue = std::priority_queue<TimerEntry, std::vector<TimerEntry>, Later>;
+    using Queue = TimerQueue<TimerEntry, Later>;
     // Two queues, merged by (due, ticket) when they are drained, because they differ at time scale 0:
     // sequence resumes still run then (wait(0) and nextFrame resume in the next frame even when paused),
     // while scheduled calls and delayed destroys are held, including repeating calls that are behind
@@ -641,6 +769,15 @@ void World::runDueTimers() {
         }
         switch (e.kind) {
         case TimerEntry::Resume:
+            // Resuming is a chain of dependent loads (record, coroutine frame, its owner): start those
+            // of the next few sequences now so that thousands falling due at once do not wait on
+            // memory one after another.
+            if (const TimerEntry* next = t.resumes.ahead(kPrefetchRecord);
+                next && next->id < t.sequences.size())
+                __builtin_prefetch(&t.sequences[next->id]);
+            if (const TimerEntry* next = t.resumes.ahead(kPrefetchFrame);
+                next && next->id < t.sequences.size())
+                if (void* frame = t.sequences[next->id].handle.address()) __builtin_prefetch(frame);
             if (e.id < t.sequences.size() && t.sequences[e.id].alive &&
                 t.sequences[e.id].generation == e.generation)
                 resumeSequence(e.id);

@@ -233,6 +233,10 @@ Settings Settings::parse(std::string_view text, const std::string& file) {
         Log::error("settings: " + file + " (line " + std::to_string(line) + ", column " +
                    std::to_string(column) + "): not valid JSON; using the defaults");
         return s;
+    } catch (const json::out_of_range&) {
+        // A number too large for a double ("1e999"): the parser reports it without a position.
+        Log::error("settings: " + file + ": holds a number too large to read; using the defaults");
+        return s;
     }
     if (!doc.is_object()) {
         Log::error("settings: " + file + ": expected an object of settings, found " + describe(doc) +

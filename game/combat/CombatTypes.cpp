@@ -15,6 +15,8 @@
 #include "game/combat/PlayerDamageScript.hpp"
 #include "game/combat/PlayerHealthOrAmoScript.hpp"
 #include "game/combat/PlayerTrigerScript.hpp"
+#include "kit/enemy/EnemyTypes.hpp"
+#include "kit/fps/FpsTypes.hpp"
 
 namespace village {
 
@@ -34,6 +36,10 @@ void registerCombatTypes() {
     TypeRegistry::add<ParticleCollisionScript>("ParticleCollisionScript");
     TypeRegistry::add<LookAtScript>("LookAtScript");
     TypeRegistry::add<LevelGunController>("LevelGunController");
+    // The on-foot player and the enemies that combat levels place are kit components; registering them
+    // here keeps combat scenes loadable wherever the combat types are (both calls are idempotent).
+    kit::registerFpsTypes();
+    kit::registerEnemyTypes();
 }
 
 } // namespace village

@@ -8,8 +8,8 @@
 #include "game/screens/ModeSelectionScript.hpp"
 #include "kit/minimap/Minimap.hpp"
 #include "kit/vehicle/VehicleCamera.hpp"
-#include "kit/vehicle/VehicleControls.hpp"
 #include "kit/vehicle/VehicleController.hpp"
+#include "kit/vehicle/VehicleControls.hpp"
 
 void PlayerVehicleBinder::reflect(engine::Reflector<PlayerVehicleBinder>& r) {
     r.field("vehicles", &PlayerVehicleBinder::vehicles)
@@ -25,5 +25,6 @@ void PlayerVehicleBinder::onFirstFrame() {
     controls->vehicle = &vehicle.requireComponent<kit::VehicleController>();
     minimap->target = &vehicle;
     minimap->markers.clear();
-    if (ModeSelectionScript::ModeNum != 1) minimap->markers.push_back(chased[Preferences::Instance().Level()]);
+    if (ModeSelectionScript::ModeNum != 1)
+        minimap->markers.push_back(chased[Preferences::Instance().Level()]);
 }

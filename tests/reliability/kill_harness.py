@@ -97,7 +97,10 @@ def main():
                     problems.append("integrity check: " + check)
             except sqlite3.Error as e:
                 problems.append(f"the store does not open: {e}")
+        # Durability: the keys this scenario only ever raises (the others it does not write).
         for key, value in before.items():
+            if key != "coins" and not key.startswith("RTC"):
+                continue
             if key not in after or int(after[key]) < int(value):
                 lost += 1
                 problems.append(f"{key} was {value}, now {after.get(key, 'absent')}")
@@ -108,6 +111,11 @@ def main():
                 problems.append(f"RTC{slot} is {n}, outside 0..{count}")
             if n == count:
                 paid += coins
+        # The game's own values must stay in their ranges whatever instant the kill fell on.
+        if not 0 <= int(after.get("level", 0)) <= 5:
+            problems.append(f"level is {after['level']}, outside 0..5")
+        if not 0 <= int(after.get("levelUnlock0", 0)) <= 6:
+            problems.append(f"levelUnlock0 is {after['levelUnlock0']}, outside 0..6")
         if after and "coins" in after and int(after["coins"]) < 100 + paid:
             problems.append(f"coins {after['coins']} below the 100 start plus the payouts {paid}")
         if problems:

@@ -125,7 +125,8 @@ protected:
     std::string errorLines() const {
         std::string out;
         for (const auto& line : capture.lines())
-            if (line.rfind("engine: error: ", 0) == 0 || line.rfind("engine: warning: ", 0) == 0) out += line + "\n";
+            if (line.rfind("engine: error: ", 0) == 0 || line.rfind("engine: warning: ", 0) == 0)
+                out += line + "\n";
         return out;
     }
 

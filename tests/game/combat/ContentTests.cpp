@@ -83,6 +83,20 @@ TEST_F(MoverTest, AMoverHeadsForItsWaypointAndHaltsForGoodAtThirtyUnits) {
     EXPECT_TRUE(near(mover->agent->destination(), {40, 0, 0}, 0.01f)) << "its destination is still renewed";
 }
 
+TEST_F(MoverTest, AMoverExactlyThirtyUnitsFromTheBikeNeverStarts) {
+    world->beginBuild();
+    engine::Object* other = make("Mover2");
+    other->transform().setPosition(bike().transform().position() + engine::Vec3{0, 0, 30.0f});
+    other->addComponent<engine::NavAgent>()->speed = 5.0f;
+    auto* script = other->addComponent<NaveMeshScript>();
+    script->target = {wp0};
+    world->endBuild({other});
+    frames(1);
+    EXPECT_EQ(script->agent->speed, 0.0f);
+    seconds(1);
+    EXPECT_FALSE(script->agent->hasDestination());
+}
+
 TEST_F(MoverTest, ATpMarkerAdvancesTheWaypointUntilTheLast) {
     engine::Object* tp = make("Marker", nullptr, "TP");
     engine::Object* other = make("Rock", nullptr, "Untagged");

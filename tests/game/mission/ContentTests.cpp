@@ -59,25 +59,27 @@ TEST(MissionContent, EveryLevelOfBothModesAndEveryCharacterStartsWithoutAnError)
 TEST(MissionContent, TheTractorWearsTheSharedTractorMaterial) {
     MissionRig rig(true);
     ModeSelectionScript::ModeNum = 0;
-    CharacterSelection::CurrentPlayer = 3;
+    CharacterSelection::CurrentPlayer = 0; // the farmer, first in the garage, drives the tractor
     rig.loadFile(kPlay, "GamePlayVillage");
-    engine::Object& tractor = *rig.component<Game_Controller>("GameController").player[3];
+    engine::Object& tractor = *rig.component<Game_Controller>("GameController").player[0];
     EXPECT_EQ(tractor.name(), "Tractor");
     for (const char* part : {"Body", "Cab"})
-        EXPECT_EQ(tractor.findPath(part)->requireComponent<engine::MeshRenderer>().material.name, "tractor_body") << part;
+        EXPECT_EQ(tractor.findPath(part)->requireComponent<engine::MeshRenderer>().material.name,
+                  "tractor_body")
+            << part;
 }
 
 // Driving into the runaway with the vehicle's own physics: the whole chase of level 1.
 TEST(MissionContent, AChaseIsWonByDrivingIntoTheRunaway) {
     MissionRig rig(true);
     ModeSelectionScript::ModeNum = 0;
-    CharacterSelection::CurrentPlayer = 0;
+    CharacterSelection::CurrentPlayer = 1; // the car
     rig.setPref("level", 0);
     rig.setPref("levelUnlock0", 0);
     rig.loadFile(kPlay, "GamePlayVillage");
     rig.seconds(4.5);
     auto& gc = rig.component<Game_Controller>("GameController");
-    engine::Object& car = *gc.player[0];
+    engine::Object& car = *gc.player[1];
     engine::Object& runaway = *gc.enemy[0];
     // Close behind the runaway and faster than it, at full throttle: the bump is the physics system's.
     rig.component<kit::VehicleControls>("VehicleControls").setEnabled(false);
@@ -99,6 +101,33 @@ TEST(MissionContent, AChaseIsWonByDrivingIntoTheRunaway) {
     EXPECT_TRUE(rig.active("LevelCompletePanel"));
     EXPECT_TRUE(rig.active("Next"));
     EXPECT_EQ(errors(rig), std::vector<std::string>{});
+    // Next takes a player's tap above everything the sequence left on screen, the ad box included.
+    rig.tap(*rig.find("LevelCompletePanel").findChild("Next"));
+    EXPECT_EQ(rig.pref("level"), 1);
+}
+
+TEST(MissionContent, ThePausePanelsButtonsTakeAPlayersTap) {
+    struct Case {
+        const char* button;
+        const char* scene; // what it loads
+    };
+    for (Case c :
+         {Case{"Replay", "LoadingScene"}, Case{"MainMenu", "MainMenu"}, Case{"Resume", "GamePlayVillage"}}) {
+        MissionRig rig(true);
+        ModeSelectionScript::ModeNum = 0;
+        rig.loadFile(kPlay, "GamePlayVillage");
+        rig.seconds(5.0);
+        rig.tap(*rig.find("GamePlay").findChild("PauseButton"));
+        EXPECT_EQ(rig.world.timeScale(), 0.0) << c.button;
+        rig.tap(*rig.find("PausePanel").findChild(c.button));
+        rig.seconds(1.2);
+        EXPECT_EQ(rig.world.sceneName(), c.scene) << c.button;
+        if (std::string(c.button) == "Resume") {
+            EXPECT_EQ(rig.world.timeScale(), 1.0);
+            EXPECT_FALSE(rig.active("PausePanel"));
+            EXPECT_TRUE(rig.active("GamePlay"));
+        }
+    }
 }
 
 } // namespace

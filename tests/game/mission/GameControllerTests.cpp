@@ -13,8 +13,8 @@
 #include "game/screens/ModeSelectionScript.hpp"
 #include "kit/minimap/Minimap.hpp"
 #include "kit/vehicle/VehicleCamera.hpp"
-#include "kit/vehicle/VehicleControls.hpp"
 #include "kit/vehicle/VehicleController.hpp"
+#include "kit/vehicle/VehicleControls.hpp"
 #include "tests/game/mission/MissionRig.hpp"
 
 namespace {

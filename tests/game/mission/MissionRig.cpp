@@ -24,6 +24,7 @@
 #include "engine/services/ServiceTypes.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/tween/TweenTypes.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "game/GameTypes.hpp"
@@ -73,7 +74,8 @@ MissionRig::MissionRig(bool gameAssets) {
         engine::Materials::load(VILLAGE_SOURCE_ASSETS);
         materialsLoaded = true;
     }
-    loader_ = std::make_unique<engine::SceneLoader>(world, gameAssets ? VILLAGE_SOURCE_ASSETS : MISSION_FIXTURES);
+    loader_ =
+        std::make_unique<engine::SceneLoader>(world, gameAssets ? VILLAGE_SOURCE_ASSETS : MISSION_FIXTURES);
     audio_->attach(world);
 }
 
@@ -111,6 +113,16 @@ engine::Object& MissionRig::find(const std::string& name) const {
     engine::Object* o = world.findByName(name);
     if (!o) throw std::runtime_error("no object \"" + name + "\" in the fixture");
     return *o;
+}
+
+void MissionRig::tap(engine::Object& target) {
+    engine::Rect r = target.requireComponent<engine::RectTransform>().screenRect();
+    engine::Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    static int64_t finger = 0;
+    input_->pushTouchDown(++finger, centre, engine::PointerSpace::Reference);
+    world.frame();
+    input_->pushTouchUp(finger, centre, engine::PointerSpace::Reference);
+    world.frame();
 }
 
 int MissionRig::pref(const std::string& key) const {

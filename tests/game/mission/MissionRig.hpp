@@ -41,6 +41,9 @@ public:
         return find(name).requireComponent<T>();
     }
 
+    // A touch that begins and ends at the centre of a UI object (two frames), as a player's tap.
+    void tap(engine::Object& target);
+
     int pref(const std::string& key) const;
     void setPref(const std::string& key, int value);
     int interstitials() const;
