@@ -192,10 +192,15 @@ private:
 JsonValue::ReadResult JsonValue::read(const std::string& path, JsonValue& out, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return ReadResult::Missing;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return ReadResult::Missing;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return ReadResult::Missing;
+    // One sized read: a character-by-character stream copy cost as much as parsing a small scene.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return ReadResult::Missing;
+    std::string text(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(text.data(), size);
+    if (in.bad() || in.gcount() != size) return ReadResult::Missing;
 
     LineCounter lines;
     TreeReader reader(out, lines);
