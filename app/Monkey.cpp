@@ -28,6 +28,14 @@ const char* const kKeys[] = {"w", "a", "s", "d", "up", "down", "left", "right", 
 // tens of MB over an hour, while caches that fill once stay inside it.
 constexpr long kFlatSlackKb = 32 * 1024;
 
+// AddressSanitizer keeps freed memory in quarantine (256 MB by default), so resident memory grows by
+// design there: a sanitizer build reports the samples but does not judge them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kJudgeMemory = false;
+#else
+constexpr bool kJudgeMemory = true;
+#endif
+
 } // namespace
 
 Monkey::Monkey(Runtime& runtime, uint64_t seed) : runtime_(runtime), rng_(seed) {}
@@ -226,7 +234,7 @@ int runMonkey(Runtime& runtime, uint64_t seed, long frames) {
         const long grown = r.rss.back().second - warm;
         std::printf("monkey: memory after warm-up %ld kB, at the end %ld kB (%+ld kB)\n", warm,
                     r.rss.back().second, grown);
-        if (grown > kFlatSlackKb && grown * 4 > warm) {
+        if (kJudgeMemory && grown > kFlatSlackKb && grown * 4 > warm) {
             std::printf("monkey: FAILED: memory grew %ld kB after the warm-up\n", grown);
             status = 1;
         }

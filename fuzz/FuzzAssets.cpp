@@ -29,13 +29,15 @@ std::string build() {
     const std::string root = makeTempDir("village-fuzz");
     // A headless runtime's boot is the one place every type gets registered; its store lives in the
     // scratch root and the runtime is kept for the whole process (the registry outlives parsed files).
-    static std::unique_ptr<Runtime> runtime;
+    // Careful: it is never destroyed. A static owner would be torn down after the systems' own
+    // registries (static destruction order), and its shutdown would then touch freed memory.
+    static Runtime* runtime = nullptr;
     Runtime::Config config;
     config.assets = real.string();
     config.prefsPath = root + "/store";
     config.headless = true;
     config.scenario = true;
-    runtime = std::make_unique<Runtime>(config);
+    runtime = new Runtime(config);
     runtime->boot();
     for (const auto& entry : fs::directory_iterator(real)) {
         const auto name = entry.path().filename();
