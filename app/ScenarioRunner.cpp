@@ -105,6 +105,38 @@ engine::Value staticToValue(const engine::StaticValue& s) {
     return engine::Value::ofString(std::get<std::string>(s));
 }
 
+// The component a reference names, or every component of the object it names: a field or a method is
+// looked for in them, in order.
+std::vector<engine::Component*> candidatesOf(const Resolved& r) {
+    std::vector<engine::Component*> out;
+    if (r.component)
+        out.push_back(r.component);
+    else if (r.object)
+        for (auto& c : r.object->components()) out.push_back(c.get());
+    return out;
+}
+
+// Steps into a field's or a list item's value: a reference moves to its object (and component), any
+// other value becomes the result. False, with the error set, for an empty reference.
+bool enter(Resolved& r, engine::Value v, const std::string& walked) {
+    r.value.reset();
+    r.object = nullptr;
+    r.component = nullptr;
+    if (v.kind != engine::Value::Kind::Object && v.kind != engine::Value::Kind::Component) {
+        r.value = std::move(v);
+        return true;
+    }
+    engine::Component* c = v.kind == engine::Value::Kind::Component ? v.component.get() : nullptr;
+    engine::Object* o = c ? &c->object() : v.object.get();
+    if (!o) {
+        r.error = walked + " is empty";
+        return false;
+    }
+    r.object = o;
+    r.component = c;
+    return true;
+}
+
 template <class T>
 T* componentOf(const Resolved& r) {
     if (auto* t = dynamic_cast<T*>(r.component)) return t;
@@ -202,12 +234,7 @@ Resolved ScenarioRunner::resolve(const Reference& ref) const {
                 if (const engine::Value* f = r.value->field(step.name)) v = *f;
             } else {
                 // A component's field; an object stands for its first component that has the field.
-                std::vector<engine::Component*> candidates;
-                if (r.component)
-                    candidates.push_back(r.component);
-                else if (r.object)
-                    for (auto& c : r.object->components()) candidates.push_back(c.get());
-                for (engine::Component* c : candidates) {
+                for (engine::Component* c : candidatesOf(r)) {
                     const engine::ComponentType* t = engine::TypeRegistry::of(*c);
                     const engine::FieldInfo* f = t ? t->field(step.name) : nullptr;
                     if (f) {
@@ -220,22 +247,7 @@ Resolved ScenarioRunner::resolve(const Reference& ref) const {
                 r.error = "no field " + walked;
                 return r;
             }
-            r.value.reset();
-            if (v->kind == engine::Value::Kind::Object || v->kind == engine::Value::Kind::Component) {
-                engine::Component* c =
-                    v->kind == engine::Value::Kind::Component ? v->component.get() : nullptr;
-                engine::Object* o = c ? &c->object() : v->object.get();
-                if (!o) {
-                    r.error = walked + " is empty";
-                    return r;
-                }
-                r.object = o;
-                r.component = c;
-            } else {
-                r.value = std::move(*v);
-                r.object = nullptr;
-                r.component = nullptr;
-            }
+            if (!enter(r, std::move(*v), walked)) return r;
             break;
         }
         case RefStep::Kind::Index: {
@@ -249,20 +261,7 @@ Resolved ScenarioRunner::resolve(const Reference& ref) const {
                 return r;
             }
             engine::Value item = r.value->items[static_cast<size_t>(step.index)];
-            r.value.reset();
-            if (item.kind == engine::Value::Kind::Object || item.kind == engine::Value::Kind::Component) {
-                engine::Component* c =
-                    item.kind == engine::Value::Kind::Component ? item.component.get() : nullptr;
-                engine::Object* o = c ? &c->object() : item.object.get();
-                if (!o) {
-                    r.error = walked + " is empty";
-                    return r;
-                }
-                r.object = o;
-                r.component = c;
-            } else {
-                r.value = std::move(item);
-            }
+            if (!enter(r, std::move(item), walked)) return r;
             break;
         }
         }
@@ -560,12 +559,16 @@ bool ScenarioRunner::press(const Command& cmd, std::string& found) {
         found = "the touch at the centre of " + objectPath(chosen->object()) + " goes to " + hit.describe();
         return false;
     }
-    engine::Input& input = runtime_.input();
-    input.pushTouchDown(kScenarioFinger, center, engine::PointerSpace::Reference);
-    runtime_.frame();
-    input.pushTouchUp(kScenarioFinger, center, engine::PointerSpace::Reference);
-    runtime_.frame();
+    touch(center);
     return true;
+}
+
+void ScenarioRunner::touch(engine::Vec2 at) {
+    // Begins in one frame and ends, at the same point, in the next.
+    runtime_.input().pushTouchDown(kScenarioFinger, at, engine::PointerSpace::Reference);
+    runtime_.frame();
+    runtime_.input().pushTouchUp(kScenarioFinger, at, engine::PointerSpace::Reference);
+    runtime_.frame();
 }
 
 bool ScenarioRunner::call(const Command& cmd, std::string& found) {
@@ -574,12 +577,7 @@ bool ScenarioRunner::call(const Command& cmd, std::string& found) {
         found = target.error;
         return false;
     }
-    std::vector<engine::Component*> candidates;
-    if (target.component)
-        candidates.push_back(target.component);
-    else if (target.object)
-        for (auto& c : target.object->components()) candidates.push_back(c.get());
-    for (engine::Component* c : candidates) {
+    for (engine::Component* c : candidatesOf(target)) {
         const engine::ComponentType* type = engine::TypeRegistry::of(*c);
         const engine::MethodInfo* m = type ? type->method(cmd.method) : nullptr;
         if (!m) continue;
@@ -626,10 +624,7 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
     case K::Call:
         return call(cmd, found);
     case K::Tap:
-        input.pushTouchDown(kScenarioFinger, {float(cmd.x), float(cmd.y)}, engine::PointerSpace::Reference);
-        runtime_.frame();
-        input.pushTouchUp(kScenarioFinger, {float(cmd.x), float(cmd.y)}, engine::PointerSpace::Reference);
-        runtime_.frame();
+        touch({float(cmd.x), float(cmd.y)});
         return true;
     case K::Drag: {
         engine::Vec2 a{float(cmd.x), float(cmd.y)}, b{float(cmd.x2), float(cmd.y2)};

@@ -6,6 +6,7 @@
 
 #include "app/scenario/Scenario.hpp"
 #include "engine/data/Value.hpp"
+#include "engine/math/Vec2.hpp"
 
 namespace engine {
 class Object;
@@ -43,6 +44,7 @@ private:
     bool checkService(const Condition& c, std::string& found) const;
     bool adsCommand(const Command& cmd, std::string& found);
     bool press(const Command& cmd, std::string& found);
+    void touch(engine::Vec2 at);
     bool call(const Command& cmd, std::string& found);
     long long framesOf(const Duration& d) const;
     void frames(long long n);
