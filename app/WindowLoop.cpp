@@ -1,8 +1,10 @@
 // app/WindowLoop.cpp — window, renderer and the per-run hooks; platform events to input; free play.
 #include "app/WindowLoop.hpp"
 
+#include "app/AssetPaths.hpp"
 #include "app/Runtime.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
 #include "engine/graphics/FrameRenderer.hpp"
 #include "engine/graphics/SceneGraphics.hpp"
@@ -24,7 +26,7 @@ void fitScreen(const engine::Window& window) {
 }
 } // namespace
 
-WindowLoop::WindowLoop(Runtime& runtime) : runtime_(runtime) {}
+WindowLoop::WindowLoop(Runtime& runtime) : runtime_(&runtime) {}
 
 std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen) {
     engine::WindowSettings settings;
@@ -41,36 +43,39 @@ std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen) 
     loop->frame_ = std::make_unique<engine::FrameRenderer>(*loop->renderer_);
     fitScreen(*loop->window_);
 
-    WindowLoop* self = loop.get();
-    runtime.onRunStart([self] { self->startRun(); });
-    runtime.onRunEnd([self] { self->endRun(); });
-    runtime.setScreenshotter(
-        [self](const std::string& file, std::string& error) { return self->screenshot(file, error); });
+    loop->hook(runtime);
     return loop;
+}
+
+void WindowLoop::hook(Runtime& runtime) {
+    runtime.onRunStart([this] { startRun(); });
+    runtime.onRunEnd([this] { endRun(); });
+    runtime.setScreenshotter(
+        [this](const std::string& file, std::string& error) { return screenshot(file, error); });
 }
 
 WindowLoop::~WindowLoop() {
     // The runtime's hooks call into this loop: end the run while it is still here.
-    runtime_.shutdown();
-    runtime_.setScreenshotter({});
+    runtime_->shutdown();
+    runtime_->setScreenshotter({});
 }
 
 void WindowLoop::startRun() {
-    engine::World& world = runtime_.world();
+    engine::World& world = runtime_->world();
     scene_ = std::make_unique<engine::SceneGraphics>(world);
-    frame_->attach(world, &runtime_.ui());
+    if (!attractStopped_) frame_->attach(world, &runtime_->ui());
     presentHook_ = world.addHook(engine::FramePhase::End, [this] { present(); });
 }
 
 void WindowLoop::endRun() {
     frame_->detach();
-    if (runtime_.running()) runtime_.world().removeHook(presentHook_);
+    if (runtime_->running()) runtime_->world().removeHook(presentHook_);
     presentHook_ = 0;
     scene_.reset();
 }
 
 void WindowLoop::present() {
-    if (closed_) return;
+    if (closed_ || attractStopped_) return;
     window_->swap();
     readEvents();
     delta_ = pacer_.frame();
@@ -78,7 +83,7 @@ void WindowLoop::present() {
 
 void WindowLoop::readEvents() {
     using Kind = engine::PlatformEventKind;
-    engine::Input& input = runtime_.input();
+    engine::Input& input = runtime_->input();
     engine::PlatformEvent e;
     while (window_->pollEvent(e)) {
         switch (e.kind) {
@@ -93,6 +98,17 @@ void WindowLoop::readEvents() {
             break;
         default:
             break;
+        }
+        const bool fromPlayer = e.kind == Kind::mouseDown || e.kind == Kind::mouseUp ||
+                                e.kind == Kind::mouseMove || e.kind == Kind::touchDown ||
+                                e.kind == Kind::touchUp || e.kind == Kind::touchMove ||
+                                e.kind == Kind::keyDown || e.kind == Kind::keyUp;
+        if (fromPlayer) idle_ = 0;
+        // Mouse motion alone does not end the tour: a desk knocked should not cut the demo short.
+        if (attracting_ && !attractStopped_ &&
+            (e.kind == Kind::mouseDown || e.kind == Kind::touchDown || e.kind == Kind::keyDown)) {
+            attractStopped_ = true;
+            frame_->detach();
         }
         if (watchingScenario_) continue; // the scenario is the only player
         switch (e.kind) {
@@ -136,9 +152,21 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
     pacer_.setMaxDelta(maxDelta);
     pacer_.frame(); // starts the schedule, so the first measured delta is a real one
     readEvents();
-    for (long f = 0; !closed_ && !runtime_.quitRequested() && (frames < 0 || f < frames); ++f) {
-        runtime_.frame(delta_);
-        if (!shot.empty() && runtime_.world().unscaledTime() + 1e-9 >= after) {
+    // A timed or screenshot run is a tool's: it never turns into the demo.
+    const bool mayAttract = frames < 0 && shot.empty();
+    idle_ = 0;
+    for (long f = 0; !closed_ && !runtime_->quitRequested() && (frames < 0 || f < frames); ++f) {
+        runtime_->frame(delta_);
+        idle_ += delta_;
+        if (mayAttract && idle_ >= attractDelay && runtime_->running() &&
+            runtime_->world().sceneName() == "MainMenu") {
+            attract();
+            idle_ = 0;
+            pacer_.setTargetInterval(window_->vsync() ? 0.0 : 1.0 / 60.0);
+            pacer_.frame();
+            continue;
+        }
+        if (!shot.empty() && runtime_->world().unscaledTime() + 1e-9 >= after) {
             std::string error;
             if (!screenshot(shot, error)) {
                 std::fprintf(stderr, "village: screenshot: %s\n", error.c_str());
@@ -158,11 +186,51 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
 
 int WindowLoop::playScenario(const std::string& file) {
     watchingScenario_ = true;
-    pacer_.setTargetInterval(runtime_.config().step);
+    pacer_.setTargetInterval(runtime_->config().step);
     pacer_.frame();
-    int status = runScenarioFile(runtime_, file);
+    int status = runScenarioFile(*runtime_, file);
     watchingScenario_ = false;
     return status;
+}
+
+void WindowLoop::attract() {
+    Runtime& player = *runtime_;
+    const std::string tour = player.config().assets + "/scenarios/tour.txt";
+    const std::string store = makeTempDir("village-attract");
+    if (store.empty()) {
+        std::fprintf(stderr, "village: attract mode: cannot create a temporary store; staying on the menu\n");
+        return;
+    }
+    std::fprintf(stderr, "village: attract mode: playing the demo tour (press a key or click to stop)\n");
+    player.shutdown(); // the clean end: the player's store is flushed and closed before the tour runs
+    {
+        Runtime::Config config = player.config();
+        config.prefsPath = store;
+        config.scenario = true; // the ad network as scenarios expect it: the tour sets what it needs
+        Runtime demo(config);
+        runtime_ = &demo;
+        hook(demo);
+        attracting_ = true;
+        attractStopped_ = false;
+        // Each boot starts from the statics' start values, as a new process would: neither run sees
+        // the other's (the chosen character, the mode, a video-opened level...).
+        engine::Statics::resetAll();
+        if (demo.boot()) {
+            watchingScenario_ = true;
+            pacer_.setTargetInterval(config.step);
+            pacer_.frame();
+            runScenarioFile(demo, tour);
+            watchingScenario_ = false;
+        }
+        demo.shutdown(); // its run-end hook still points here
+        attracting_ = false;
+        attractStopped_ = false;
+        runtime_ = &player;
+    }
+    removeTree(store);
+    // The player's runtime keeps the hooks it got when the window opened.
+    engine::Statics::resetAll();
+    if (!player.boot()) closed_ = true; // the same assets booted before: only a broken install gets here
 }
 
 bool WindowLoop::screenshot(const std::string& file, std::string& error) {

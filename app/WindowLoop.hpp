@@ -40,6 +40,14 @@ public:
     // to quit or `frames` frames ran (frames < 0: no limit). With a `screenshot` file, the frame at
     // which `after` seconds of the run's unscaled time have passed is saved, and play stops there.
     // Returns the exit status.
+    //
+    // The attract mode: after attractDelay seconds with no input event while the main menu shows (and
+    // no frame limit or screenshot was asked for), the demo tour plays. The player's run ends cleanly
+    // first (its store flushed and closed); the tour runs in a runtime of its own on an empty store in
+    // a temporary directory, removed afterwards, so that nothing it does reaches the player's
+    // progress; then the player's runtime boots again on its own store, at the splash screen. A
+    // press, a touch or a key ends the tour early: the scenario runner cannot stop between commands,
+    // so the rest of it runs unseen at full speed (about a second), and free play starts again.
     int play(long frames, const std::string& screenshot, double after);
 
     // Runs a scenario file: the runner drives the frames (at the fixed step); each is drawn and
@@ -51,16 +59,19 @@ public:
     // be read back).
     bool screenshot(const std::string& file, std::string& error);
 
-    static constexpr double maxDelta = 0.1; // seconds: a stall counts as one long frame, no longer
+    static constexpr double maxDelta = 0.1;      // seconds: a stall counts as one long frame, no longer
+    static constexpr double attractDelay = 60.0; // seconds of no input on the main menu
 
 private:
     explicit WindowLoop(Runtime& runtime);
+    void hook(Runtime& runtime); // this loop draws every run of that runtime and takes its screenshots
+    void attract();
     void startRun();
     void endRun();
     void present();
     void readEvents();
 
-    Runtime& runtime_;
+    Runtime* runtime_; // the player's, or the attract mode's while the tour plays
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::FrameRenderer> frame_;
@@ -69,7 +80,10 @@ private:
     int presentHook_ = 0;
     bool watchingScenario_ = false;
     bool closed_ = false;
-    double delta_ = 1.0 / 60.0; // the next free-play frame's
+    bool attracting_ = false;     // the demo tour plays
+    bool attractStopped_ = false; // ...and was ended by the player: the rest is neither drawn nor paced
+    double idle_ = 0;             // real seconds since the last input event
+    double delta_ = 1.0 / 60.0;   // the next free-play frame's
 };
 
 } // namespace village

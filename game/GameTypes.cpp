@@ -11,6 +11,7 @@
 #include "game/profile/SoundManager.hpp"
 #include "game/roster/RosterTypes.hpp"
 #include "game/screens/ScreensTypes.hpp"
+#include "game/wiring/WiringTypes.hpp"
 
 namespace village {
 
@@ -26,6 +27,7 @@ void registerGameTypes() {
     registerCombatTypes();
     registerRosterTypes();
     registerPresentationTypes();
+    registerWiringTypes();
 }
 
 } // namespace village

@@ -3,9 +3,11 @@
 // The assets are the source tree's (or $VILLAGE_BENCH_ASSETS); the store is a scratch directory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/Instantiate.hpp"
 #include "engine/data/JsonValue.hpp"
+#include "engine/data/SceneFiles.hpp"
 #include "engine/data/SceneLoader.hpp"
 
 namespace {
@@ -22,6 +25,12 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 std::string assetsRoot() {
@@ -45,45 +54,106 @@ village::Runtime::Config config() {
     return c;
 }
 
+// Every string of a parsed file that names a template file ("mission/coin" for
+// templates/mission/coin.json): placed copies and template fields alike.
+void templateNames(const engine::JsonValue& v, std::vector<std::string>& out) {
+    if (v.isString() && engine::SceneFiles::isTemplateName(v.text)) out.push_back(v.text);
+    for (const engine::JsonValue& item : v.items) templateNames(item, out);
+}
+
+// The JSON a load of the scene reads: the scene file and, transitively, every template file it names
+// (each once, as the loader parses each once per run).
+std::vector<std::string> sceneJsonFiles(const std::string& sceneFile) {
+    std::vector<std::string> files{sceneFile};
+    std::set<std::string> seen{sceneFile};
+    for (size_t i = 0; i < files.size(); ++i) {
+        engine::JsonValue json;
+        std::string error;
+        if (engine::JsonValue::read(files[i], json, error) != engine::JsonValue::ReadResult::Ok) continue;
+        std::vector<std::string> names;
+        templateNames(json, names);
+        for (const std::string& name : names) {
+            std::string path = assetsRoot() + "/templates/" + name + ".json";
+            if (std::filesystem::is_regular_file(path) && seen.insert(path).second) files.push_back(path);
+        }
+    }
+    return files;
+}
+
 // Each iteration starts a fresh run (untimed: a new world and loader, so nothing is cached and every
-// navigation mesh is built again), then times the whole load. The parse of the scene file alone is
-// timed beside it; its size gives the parse rate.
+// navigation mesh is built again), then times the whole load. Beside it, parsing alone the JSON that
+// load reads (the scene file and the template files it names); its size gives the parse rate.
 void LoadGamePlayVillage(benchmark::State& state) {
     village::Runtime runtime(config());
     if (!runtime.boot()) {
         state.SkipWithError("the runtime did not boot");
         return;
     }
-    const std::string file = assetsRoot() + "/scenes/gameplay_village.json";
-    const double bytes = static_cast<double>(std::filesystem::file_size(file));
-    double loadSeconds = 0, parseSeconds = 0;
+    const std::vector<std::string> files = sceneJsonFiles(assetsRoot() + "/scenes/gameplay_village.json");
+    double bytes = 0;
+    for (const std::string& f : files) bytes += static_cast<double>(std::filesystem::file_size(f));
+    std::vector<double> loads, parses;
     bool ok = true;
+    runtime.restart(); // one untimed load first: files in the page cache, the allocator warmed up
+    runtime.loader().loadNow("GamePlayVillage");
     for (auto _ : state) {
         state.PauseTiming();
         runtime.restart();
         state.ResumeTiming();
         auto start = Clock::now();
         ok = runtime.loader().loadNow("GamePlayVillage") && ok;
-        const double load = secondsSince(start);
-        loadSeconds += load;
-        state.SetIterationTime(load);
+        loads.push_back(secondsSince(start));
+        state.SetIterationTime(loads.back());
 
-        engine::JsonValue json;
-        std::string error;
         start = Clock::now();
-        ok = engine::JsonValue::read(file, json, error) == engine::JsonValue::ReadResult::Ok && ok;
-        parseSeconds += secondsSince(start);
-        benchmark::DoNotOptimize(json);
+        for (const std::string& f : files) {
+            engine::JsonValue json;
+            std::string error;
+            ok = engine::JsonValue::read(f, json, error) == engine::JsonValue::ReadResult::Ok && ok;
+            benchmark::DoNotOptimize(json);
+        }
+        parses.push_back(secondsSince(start));
     }
     if (!ok) state.SkipWithError("the scene did not load (see the error lines)");
-    const double n = static_cast<double>(state.iterations());
-    state.counters["load_ms"] = loadSeconds / n * 1e3;
-    state.counters["parse_ms"] = parseSeconds / n * 1e3;
-    state.counters["ratio"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
-    state.counters["parse_MBps"] = parseSeconds > 0 ? bytes * n / parseSeconds / 1e6 : 0;
-    state.counters["file_kB"] = bytes / 1e3;
+    // Medians, the same statistic on both sides: a shared machine's stalls hit single iterations.
+    const double load = median(loads), parse = median(parses);
+    state.counters["load_ms"] = load * 1e3;
+    state.counters["parse_ms"] = parse * 1e3;
+    state.counters["ratio"] = parse > 0 ? load / parse : 0;
+    state.counters["parse_MBps"] = parse > 0 ? bytes / parse / 1e6 : 0;
+    state.counters["json_kB"] = bytes / 1e3;
+    state.counters["json_files"] = static_cast<double>(files.size());
 }
-BENCHMARK(LoadGamePlayVillage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(LoadGamePlayVillage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// The parse rate on the largest scene file of the assets, where the cost of opening a file no longer
+// hides the parser's own speed (for reference beside the play scene's figure).
+void ParseLargestScene(benchmark::State& state) {
+    std::string largest;
+    uintmax_t size = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assetsRoot() + "/scenes"))
+        if (entry.path().extension() == ".json" && entry.file_size() > size) {
+            size = entry.file_size();
+            largest = entry.path().string();
+        }
+    if (largest.empty()) {
+        state.SkipWithError("no scene files");
+        return;
+    }
+    bool ok = true;
+    for (auto _ : state) {
+        engine::JsonValue json;
+        std::string error;
+        ok = engine::JsonValue::read(largest, json, error) == engine::JsonValue::ReadResult::Ok && ok;
+        benchmark::DoNotOptimize(json);
+    }
+    if (!ok) state.SkipWithError("the file did not parse");
+    state.SetLabel(std::filesystem::path(largest).filename().string());
+    state.counters["file_kB"] = static_cast<double>(size) / 1e3;
+    state.counters["parse_MBps"] =
+        benchmark::Counter(static_cast<double>(size) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ParseLargestScene)->Unit(benchmark::kMicrosecond);
 
 // A small object tree (a collider on the root, three meshes under it) built 200 times in one frame, as
 // a spawner would. The copies are destroyed and freed, untimed, before the next iteration.

@@ -20,7 +20,11 @@ var packed = null
 var made = []
 
 func _initialize():
+	# No frame cap and no low-processor sleep: a frame takes what its work takes. One physics step per
+	# frame, as --fixed-fps 60 gives one game step of 1/60 s per frame.
 	Engine.target_fps = 0
+	Engine.iterations_per_second = 60
+	OS.low_processor_usage_mode = false
 	var args = OS.get_cmdline_args()
 	case_name = args[args.size() - 1] if args.size() > 0 else "empty"
 	match case_name:

@@ -336,6 +336,17 @@ void World::collect(Object* top, std::vector<Ref<Object>>& out, bool onlyActive)
 
 // ---------------------------------------------------------------- lifecycle
 
+template <class Body>
+bool World::guarded(Component* component, std::string_view callback, Body&& body) {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        reportFault(component, callback, std::current_exception());
+    }
+    return false;
+}
+
 bool World::invoke(Component* component, std::string_view callback, const std::function<void()>& body) {
     try {
         body();
@@ -360,27 +371,29 @@ void World::reportFault(Component* component, std::string_view callback, std::ex
 void World::attached(Component* c) {
     if (!building() && c->object_->activeInHierarchy_) {
         c->created_ = true;
-        invoke(c, "created", [c] { c->onCreated(); });
+        guarded(c, "created", [c] { c->onCreated(); });
         if (c->enabled_ && !c->live_ && c->object_->activeInHierarchy_ && !c->destroyed_) makeLive(c);
     }
 }
 
+// Flags first, for the whole subtree, so that callbacks see a consistent hierarchy.
+void World::markActiveSubtree(Object* o) {
+    const bool now = o->activeSelf_ && (o->parent_ ? o->parent_->activeInHierarchy_ : true);
+    if (!now) return;
+    o->activeInHierarchy_ = true;
+    for (auto& ch : o->children_) markActiveSubtree(ch.get());
+}
+
 void World::activateSubtree(Object* top) {
-    // Flags first, for the whole subtree, so that callbacks see a consistent hierarchy.
-    std::function<void(Object*)> mark = [&](Object* o) {
-        bool now = o->activeSelf_ && (o->parent_ ? o->parent_->activeInHierarchy_ : true);
-        if (!now) return;
-        o->activeInHierarchy_ = true;
-        for (auto& ch : o->children_) mark(ch.get());
-    };
-    mark(top);
+    markActiveSubtree(top);
     if (building()) return; // endBuild runs the callbacks
     std::vector<Ref<Object>> objects;
     collect(top, objects, true);
+    std::vector<Ref<Component>> comps; // reused: one allocation per call, not one per object
     for (auto& ref : objects) {
         Object* o = ref.get();
         if (!o || !o->activeInHierarchy_) continue;
-        std::vector<Ref<Component>> comps;
+        comps.clear();
         for (auto& c : o->components_) comps.emplace_back(c.get());
         for (auto& cref : comps) {
             Component* c = cref.get();
@@ -388,7 +401,7 @@ void World::activateSubtree(Object* top) {
             if (!o->activeInHierarchy_) break; // a callback deactivated it again
             if (!c->created_) {
                 c->created_ = true;
-                invoke(c, "created", [c] { c->onCreated(); });
+                guarded(c, "created", [c] { c->onCreated(); });
             }
             if (c->enabled_ && !c->live_ && o->activeInHierarchy_) makeLive(c);
         }
@@ -438,7 +451,7 @@ void World::makeLive(Component* c) {
         c->pendingStart_ = true;
         pendingFirstFrame_.emplace_back(c);
     }
-    invoke(c, "enabled", [c] { c->onEnabled(); });
+    guarded(c, "enabled", [c] { c->onEnabled(); });
 }
 
 void World::makeNotLive(Component* c) {
@@ -446,7 +459,7 @@ void World::makeNotLive(Component* c) {
     updates_.remove(c);
     lates_.remove(c);
     guis_.remove(c);
-    invoke(c, "disabled", [c] { c->onDisabled(); });
+    guarded(c, "disabled", [c] { c->onDisabled(); });
 }
 
 void World::beginBuild() {
@@ -547,7 +560,7 @@ void World::runFirstFrameCalls() {
         // An earlier first-frame call may have disabled it; it then waits for its next enable.
         if (!c || !c->live_ || c->started_) continue;
         c->started_ = true;
-        invoke(c, "firstFrame", [c] { c->onFirstFrame(); });
+        guarded(c, "firstFrame", [c] { c->onFirstFrame(); });
     }
 }
 
@@ -842,7 +855,7 @@ void World::destroyComponentNow(Component* c) {
     if (c->live_) makeNotLive(c);
     if (c->created_ && !c->destroyed_) {
         c->destroyed_ = true;
-        invoke(c, "destroyed", [c] { c->onDestroyed(); });
+        guarded(c, "destroyed", [c] { c->onDestroyed(); });
     }
     c->destroyed_ = true;
     Object* o = c->object_;
@@ -877,7 +890,7 @@ void World::destroyNow(Object* object) {
             Component* c = cref.get();
             if (!c || c->destroyed_) continue;
             c->destroyed_ = true;
-            if (c->created_) invoke(c, "destroyed", [c] { c->onDestroyed(); });
+            if (c->created_) guarded(c, "destroyed", [c] { c->onDestroyed(); });
         }
     }
     if (top) {

@@ -153,6 +153,10 @@ private:
     template <class Call>
     void runPass(CallbackList& list, int kind, const char* callback, Call call);
     void reportFault(Component* component, std::string_view callback, std::exception_ptr fault);
+    // invoke without the std::function: for the engine's own callbacks.
+    template <class Body>
+    bool guarded(Component* component, std::string_view callback, Body&& body);
+    void markActiveSubtree(Object* o);
     void runDueTimers();
     void runDestroyQueue();
     void runHooks(FramePhase phase);

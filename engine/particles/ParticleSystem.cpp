@@ -33,6 +33,17 @@ bool hasLiveTrigger(const Object& o) {
         if (c->isTrigger && c->isLive()) return true;
     return false;
 }
+
+// The object's first live collider, solid or trigger; null when it has none.
+Collider* firstLiveCollider(const Object& o) {
+    for (Collider* c : o.getComponents<Collider>())
+        if (c->isLive()) return c;
+    return nullptr;
+}
+
+bool contains(const std::vector<Ref<Object>>& list, const Ref<Object>& o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
 } // namespace
 
 void ColorOverLife::reflect(Reflector<ColorOverLife>& r) {
@@ -175,26 +186,41 @@ void ParticleSystem::reportTriggers() {
     PhysicsSystem* physics = PhysicsSystem::of(world());
     if (!physics || particles_.empty()) return;
     reports_.clear();
+    std::vector<Report> own; // to this system's own object, delivered after the triggers'
     Object& self = object();
     for (Particle& p : particles_) {
         for (const Ref<Object>& hit : physics->overlapSphere(p.position, collisionRadius, true)) {
             Object* o = hit.get();
-            if (!o || o == &self || o->isChildOf(self) || !hasLiveTrigger(*o)) continue;
-            if (std::find(p.entered.begin(), p.entered.end(), hit) != p.entered.end()) continue;
-            p.entered.push_back(hit);
-            Report r;
-            r.receiver = hit;
-            r.contact.other = self.ref();
-            r.contact.otherCollider = Ref<Component>(this);
-            r.contact.point = p.position;
-            r.contact.normal = -p.velocity.normalized();
-            r.contact.relativeSpeed = p.velocity.length();
-            reports_.push_back(std::move(r));
+            if (!o || o == &self || o->isChildOf(self)) continue;
+            Contact contact;
+            contact.point = p.position;
+            contact.normal = -p.velocity.normalized();
+            contact.relativeSpeed = p.velocity.length();
+            if (hasLiveTrigger(*o) && !contains(p.entered, hit)) {
+                p.entered.push_back(hit);
+                Report r;
+                r.receiver = hit;
+                r.contact = contact;
+                r.contact.other = self.ref();
+                r.contact.otherCollider = Ref<Component>(this);
+                reports_.push_back(std::move(r));
+            }
+            if (Collider* collider = firstLiveCollider(*o); collider && !contains(p.struck, hit)) {
+                p.struck.push_back(hit);
+                Report r;
+                r.receiver = self.ref();
+                r.contact = contact;
+                r.contact.other = hit;
+                r.contact.otherCollider = Ref<Component>(collider);
+                own.push_back(std::move(r));
+            }
         }
     }
-    // Delivered only now: a callback may clear this system, destroy objects or deactivate them.
+    // Delivered only now: a callback may clear this system, destroy objects or deactivate them, so
+    // every receiver and hearer is looked up again through its handle.
     std::vector<Report> reports;
     reports.swap(reports_);
+    for (Report& r : own) reports.push_back(std::move(r));
     for (const Report& r : reports) {
         Object* receiver = r.receiver.get();
         if (!receiver) continue;

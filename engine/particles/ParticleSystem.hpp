@@ -36,6 +36,7 @@ struct Particle {
     Color color;        // as of the last update
     uint64_t serial = 0;
     std::vector<Ref<Object>> entered; // trigger objects it has been reported in (each once)
+    std::vector<Ref<Object>> struck;  // objects whose colliders it was reported to its own system for
 };
 
 // A cycle lasts `duration` seconds of game time: `burst` particles are born at its start and
@@ -58,6 +59,13 @@ struct Particle {
 // gathered first and delivered after the update, so a callback may stop, clear or destroy freely.
 // (The query reports objects, so an object with both a solid and a trigger collider counts as a
 // trigger wherever either is overlapped.)
+//
+// Hit reports, the other way round: with sendCollisionMessages, when a particle first overlaps an object
+// that has any live collider, solid or trigger (again not this system's own object or its children),
+// every component of this system's own object hears onParticleCollision with Contact.other = the object
+// hit, otherCollider = its first live collider, point = the particle's position, and normal against the
+// particle's travel: an effect can tell what its sparks struck. Once per particle per object; gathered
+// and delivered with the trigger reports (triggers' own first, then the system's own object).
 class ParticleSystem : public Component {
 public:
     float emissionRate = 10.0f; // particles a second through a cycle
@@ -109,7 +117,7 @@ private:
         Contact contact;
     };
     void emitOne();
-    void reportTriggers();
+    void reportTriggers(); // trigger reports and hit reports, see above
 
     Random random_;
     std::vector<Particle> particles_;

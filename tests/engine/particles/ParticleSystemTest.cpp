@@ -1,5 +1,6 @@
 // tests/engine/particles/ParticleSystemTest.cpp — bursts, streams, cycles, lifetimes, game time, the
-// drawn quads, and trigger reports once per particle per trigger volume.
+// drawn quads, trigger reports once per particle per trigger volume, and hit reports to the emitter's own
+// object once per particle per object struck.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -250,7 +251,7 @@ TEST_F(TriggerTest, EachParticleIsReportedOncePerTriggerItEnters) {
     EXPECT_NEAR(c.relativeSpeed, 6.0f, 1e-3f);
 }
 
-TEST_F(TriggerTest, SolidCollidersTheEmitterItselfAndTheSwitchedOffHearNothing) {
+TEST_F(TriggerTest, SolidCollidersAndTheSwitchedOffHearNothingAndTheEmitterIsNoTargetOfItself) {
     engine::Object* wall = world.createObject("Wall");
     wall->transform().setPosition({0, 0, 4});
     wall->addComponent<engine::BoxCollider>()->size = {2, 2, 2};
@@ -275,8 +276,72 @@ TEST_F(TriggerTest, SolidCollidersTheEmitterItselfAndTheSwitchedOffHearNothing) 
     ps->Play();
     frames(150);
     EXPECT_TRUE(solid->heard.empty());
-    EXPECT_TRUE(self->heard.empty());
     EXPECT_EQ(quiet->heard.size(), 2u);
+    // The emitter hears what its particles struck, never its own collider, which they start inside.
+    ASSERT_EQ(self->heard.size(), 4u);
+    for (const engine::Contact& c : self->heard) EXPECT_NE(c.other.get(), &ps->object());
+}
+
+TEST_F(TriggerTest, TheEmitterHearsEachObjectStruckOncePerParticle) {
+    engine::Object* wall = world.createObject("Wall");
+    wall->transform().setPosition({0, 0, 4});
+    auto* wallBox = wall->addComponent<engine::BoxCollider>();
+    wallBox->size = {2, 2, 2};
+    engine::Object* gate = trigger("Gate", {0, 0, 10}, {2, 2, 2});
+    engine::Object* off = trigger("Off", {0, 0, 7}, {2, 2, 2});
+    off->getComponent<engine::BoxCollider>()->setEnabled(false);
+
+    engine::ParticleSystem* ps = jet();
+    Hits* self = ps->object().addComponent<Hits>();
+    ps->burst = 3;
+    ps->looping = false;
+    ps->Play();
+    frames(150); // through the wall, past the switched-off box, through the gate and out
+
+    ASSERT_EQ(self->heard.size(), 6u);
+    int wallHits = 0, gateHits = 0;
+    for (const engine::Contact& c : self->heard) {
+        if (c.other.get() == wall) {
+            ++wallHits;
+            EXPECT_EQ(c.otherCollider.get(), wallBox);
+            EXPECT_GE(c.point.z, 3.0f - 0.1f);
+            EXPECT_LE(c.point.z, 5.0f);
+            EXPECT_NEAR(c.normal.z, -1.0f, 1e-4f);
+            EXPECT_NEAR(c.relativeSpeed, 6.0f, 1e-3f);
+        }
+        if (c.other.get() == gate) ++gateHits;
+    }
+    EXPECT_EQ(wallHits, 3);
+    EXPECT_EQ(gateHits, 3);
+}
+
+TEST_F(TriggerTest, AHitCallbackMayClearTheEmitter) {
+    engine::Object* wall = world.createObject("Wall");
+    wall->transform().setPosition({0, 0, 3});
+    wall->addComponent<engine::BoxCollider>()->size = {2, 2, 2};
+    engine::ParticleSystem* ps = jet();
+
+    // Clears its own system on the first report: the rest of the frame's reports still arrive safely.
+    class ClearOnHit : public engine::Component {
+    public:
+        engine::ParticleSystem* system = nullptr;
+        int heard = 0;
+
+    protected:
+        void onParticleCollision(const engine::Contact&) override {
+            ++heard;
+            system->Clear();
+        }
+    };
+    auto* clearer = ps->object().addComponent<ClearOnHit>();
+    clearer->system = ps;
+    ps->burst = 4;
+    ps->looping = false;
+    ps->Play();
+    frames(60);
+    EXPECT_EQ(clearer->heard, 4); // all four entered in one frame, gathered before the first callback
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_EQ(world.faultCount(), 0);
 }
 
 TEST_F(TriggerTest, ACallbackMayDestroyTheEmitter) {

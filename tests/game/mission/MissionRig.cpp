@@ -23,6 +23,8 @@
 #include "engine/prefs/Prefs.hpp"
 #include "engine/services/ServiceTypes.hpp"
 #include "engine/services/Services.hpp"
+#include "engine/timeline/TimelineLibrary.hpp"
+#include "engine/timeline/TimelineTypes.hpp"
 #include "engine/tween/TweenTypes.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -51,6 +53,7 @@ MissionRig::MissionRig(bool gameAssets) {
     engine::registerGraphicsTypes();
     engine::registerPhysicsTypes();
     engine::registerTweenTypes();
+    engine::registerTimelineTypes(); // the cut-scenes carry timelines
     engine::registerServiceTypes();
     engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
     kit::registerKitTypes();
@@ -74,6 +77,7 @@ MissionRig::MissionRig(bool gameAssets) {
         engine::Materials::load(VILLAGE_SOURCE_ASSETS);
         materialsLoaded = true;
     }
+    engine::TimelineLibrary::setAssetRoot(gameAssets ? VILLAGE_SOURCE_ASSETS : MISSION_FIXTURES);
     loader_ =
         std::make_unique<engine::SceneLoader>(world, gameAssets ? VILLAGE_SOURCE_ASSETS : MISSION_FIXTURES);
     audio_->attach(world);

@@ -1,0 +1,20 @@
+// game/wiring/WiringTypes.cpp — the wiring helpers' registrations.
+#include "game/wiring/WiringTypes.hpp"
+
+#include "engine/data/TypeRegistry.hpp"
+#include "game/wiring/BackKey.hpp"
+#include "game/wiring/ServiceCall.hpp"
+#include "game/wiring/SoundSwitch.hpp"
+#include "game/wiring/TypeOnEnable.hpp"
+
+namespace village {
+
+void registerWiringTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::add<SoundSwitch>("SoundSwitch");
+    TypeRegistry::add<BackKey>("BackKey");
+    TypeRegistry::add<ServiceCall>("ServiceCall");
+    TypeRegistry::add<TypeOnEnable>("TypeOnEnable");
+}
+
+} // namespace village
