@@ -85,7 +85,9 @@ bool Component::isScheduled(std::string_view name) const {
 
 // Contacts reach a disabled component too (so it can enable itself in response), but never one whose
 // object is inactive or that was never created.
-bool Component::hearsContacts() const { return created_ && !destroyed_ && object_->activeInHierarchy(); }
+bool Component::hearsContacts() const {
+    return created_ && !destroyed_ && object_->activeInHierarchy();
+}
 
 void Component::deliverTriggerEnter(const Contact& c) {
     if (hearsContacts()) world_->invoke(this, "triggerEnter", [&] { onTriggerEnter(c); });

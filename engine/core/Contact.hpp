@@ -12,9 +12,9 @@ class Component;
 struct Contact {
     Ref<Object> other;            // the other collider's object
     Ref<Component> otherCollider; // the other collider component
-    Vec3 point;                   // a contact point in world space (collisions; the other's position for triggers)
-    Vec3 normal;                  // from the other towards this object (collisions)
-    float relativeSpeed = 0;      // collisions: the closing speed along the normal
+    Vec3 point;              // a contact point in world space (collisions; the other's position for triggers)
+    Vec3 normal;             // from the other towards this object (collisions)
+    float relativeSpeed = 0; // collisions: the closing speed along the normal
 };
 
 } // namespace engine

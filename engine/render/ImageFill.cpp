@@ -48,7 +48,7 @@ std::vector<Vec2> fillTriangles(const ImageFill& fill) {
     float start = fill.origin == ImageFillOrigin::right  ? 0.0f
                   : fill.origin == ImageFillOrigin::top  ? pi * 0.5f
                   : fill.origin == ImageFillOrigin::left ? pi
-                                                    : -pi * 0.5f;
+                                                         : -pi * 0.5f;
     float dir = fill.clockwise ? -1.0f : 1.0f;
     float sweep = a * 2.0f * pi;
     std::vector<Vec2> rim{edgePoint(start)};

@@ -68,7 +68,8 @@ TEST(ImageFill, ShowsItsShareOfTheImageStartingAtItsOrigin) {
 
 // A radial amount is a share of the turn, not of the area (the two agree at every eighth).
 TEST(ImageFill, ARadialFillEndsOnTheRayAtItsShareOfTheTurn) {
-    std::vector<Vec2> t = fillTriangles({ImageFillMethod::radial360, 1.0f / 3.0f, ImageFillOrigin::top, true});
+    std::vector<Vec2> t =
+        fillTriangles({ImageFillMethod::radial360, 1.0f / 3.0f, ImageFillOrigin::top, true});
     ASSERT_FALSE(t.empty());
     // 120 degrees clockwise from twelve o'clock: 30 degrees below the right edge's middle.
     EXPECT_NEAR(t.back().x, 1.0f, 1e-5f);
@@ -76,10 +77,12 @@ TEST(ImageFill, ARadialFillEndsOnTheRayAtItsShareOfTheTurn) {
 }
 
 TEST(ImageFill, EmptyAndFullFillsAreNothingAndTheWholeSquare) {
-    for (ImageFillMethod m : {ImageFillMethod::horizontal, ImageFillMethod::vertical, ImageFillMethod::radial360}) {
+    for (ImageFillMethod m :
+         {ImageFillMethod::horizontal, ImageFillMethod::vertical, ImageFillMethod::radial360}) {
         EXPECT_TRUE(fillTriangles({m, 0.0f, ImageFillOrigin::left, true}).empty());
         EXPECT_TRUE(fillTriangles({m, -1.0f, ImageFillOrigin::left, true}).empty());
         EXPECT_NEAR(area(fillTriangles({m, 1.0f, ImageFillOrigin::top, false})), 1.0f, 1e-4f);
-        EXPECT_NEAR(area(fillTriangles({m, 7.0f, ImageFillOrigin::top, false})), 1.0f, 1e-4f) << "clamped to 1";
+        EXPECT_NEAR(area(fillTriangles({m, 7.0f, ImageFillOrigin::top, false})), 1.0f, 1e-4f)
+            << "clamped to 1";
     }
 }

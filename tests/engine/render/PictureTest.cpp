@@ -69,6 +69,7 @@ TEST(CompareImages, CountsPixelsWithAChannelBeyondTheTolerance) {
 }
 
 TEST(CompareImages, ImagesOfDifferentSizesDifferEverywhere) {
-    EXPECT_EQ(compareImages(Picture::filled(4, 4, Color::white()), Picture::filled(4, 5, Color::white()), 255),
-              1.0f);
+    EXPECT_EQ(
+        compareImages(Picture::filled(4, 4, Color::white()), Picture::filled(4, 5, Color::white()), 255),
+        1.0f);
 }

@@ -128,7 +128,8 @@ void drawScene(Renderer& r, const SceneParts& parts, MaterialLibrary& materials)
     if (parts.bar) {
         r.drawRoundedRect(barTrack, 6, {0.1f, 0.1f, 0.1f, 0.8f});
         PixelRect inner{barTrack.x + 3, barTrack.y + 3, barTrack.width - 6, barTrack.height - 6};
-        r.drawImage(inner, "ui/bar", Color::white(), {ImageFillMethod::horizontal, 0.5f, ImageFillOrigin::left, true});
+        r.drawImage(inner, "ui/bar", Color::white(),
+                    {ImageFillMethod::horizontal, 0.5f, ImageFillOrigin::left, true});
     }
     if (parts.dial)
         r.drawImage(dialRect, "ui/icons/disc", Color::white(),
