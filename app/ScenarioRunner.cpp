@@ -183,14 +183,11 @@ Resolved ScenarioRunner::resolve(const Reference& ref) const {
             return r;
         }
         std::vector<engine::Component*> live, all;
-        world.visit([&](engine::Object& o) {
-            for (auto& c : o.components())
-                if (type->isInstance(c.get())) {
-                    all.push_back(c.get());
-                    if (c->isLive()) live.push_back(c.get());
-                }
-            return true;
-        });
+        for (const auto& ref : instancesOf(*type))
+            if (engine::Component* c = ref.get()) {
+                all.push_back(c);
+                if (c->isLive()) live.push_back(c);
+            }
         const auto& from = static_cast<int>(live.size()) >= ref.ordinal ? live : all;
         if (static_cast<int>(from.size()) < ref.ordinal) {
             r.error = ref.ordinal == 1 ? "no " + ref.type + " among the loaded objects"
@@ -267,6 +264,22 @@ Resolved ScenarioRunner::resolve(const Reference& ref) const {
         }
     }
     return r;
+}
+
+const std::vector<engine::Ref<engine::Component>>&
+ScenarioRunner::instancesOf(const engine::ComponentType& type) const {
+    engine::World& world = runtime_.world();
+    TypeList& list = typeLists_[type.name];
+    if (list.world == world.instanceId() && list.version == world.structureVersion()) return list.all;
+    list.world = world.instanceId();
+    list.version = world.structureVersion();
+    list.all.clear();
+    world.visit([&](engine::Object& o) {
+        for (auto& c : o.components())
+            if (type.isInstance(c.get())) list.all.emplace_back(c.get());
+        return true;
+    });
+    return list.all;
 }
 
 // ---------------------------------------------------------------- conditions

@@ -2,15 +2,18 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/scenario/Scenario.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/data/Value.hpp"
 #include "engine/math/Vec2.hpp"
 
 namespace engine {
 class Object;
 class Component;
+struct ComponentType;
 } // namespace engine
 
 namespace village {
@@ -49,6 +52,16 @@ private:
     long long framesOf(const Duration& d) const;
     void frames(long long n);
     bool sinceMarkLog(const std::string& line, bool exact) const;
+
+    // Every component of a type among the loaded objects, in scene order, per type name; valid while the
+    // world and its structure version are the ones it was made from (an `until` resolves every frame).
+    struct TypeList {
+        uint64_t world = 0;
+        uint64_t version = 0;
+        std::vector<engine::Ref<engine::Component>> all;
+    };
+    const std::vector<engine::Ref<engine::Component>>& instancesOf(const engine::ComponentType& type) const;
+    mutable std::unordered_map<std::string, TypeList> typeLists_;
 
     Runtime& runtime_;
     int passed_ = 0;

@@ -197,6 +197,8 @@ struct World::Timers {
 };
 
 World::World(uint64_t seed) : timers_(std::make_unique<Timers>()), random_(seed) {
+    static uint64_t nextInstance = 0;
+    instanceId_ = ++nextInstance;
     previous_ = g_current;
     g_current = this;
 }
@@ -213,6 +215,7 @@ World* World::current() {
 // ---------------------------------------------------------------- objects
 
 Object* World::createObject(std::string name, Object* parent) {
+    ++structureVersion_;
     std::unique_ptr<Object> o(new Object(*this, std::move(name)));
     Object* raw = o.get();
     raw->parent_ = parent;
@@ -287,6 +290,7 @@ Object* World::findByName(std::string_view name) const {
 }
 
 void World::reparent(Object* child, Object* parent, bool keepWorldPose) {
+    ++structureVersion_;
     if (child->parent_ == parent) return;
     for (Object* p = parent; p; p = p->parent_)
         assert(p != child && "setParent: an object cannot become a child of its own descendant");
@@ -369,6 +373,7 @@ void World::reportFault(Component* component, std::string_view callback, std::ex
 }
 
 void World::attached(Component* c) {
+    ++structureVersion_;
     if (!building() && c->object_->activeInHierarchy_) {
         c->created_ = true;
         guarded(c, "created", [c] { c->onCreated(); });
@@ -852,6 +857,7 @@ void World::runDestroyQueue() {
 }
 
 void World::destroyComponentNow(Component* c) {
+    ++structureVersion_;
     if (c->live_) makeNotLive(c);
     if (c->created_ && !c->destroyed_) {
         c->destroyed_ = true;
@@ -868,6 +874,7 @@ void World::destroyComponentNow(Component* c) {
 }
 
 void World::destroyNow(Object* object) {
+    ++structureVersion_;
     // A destroyed callback may free `object` itself (by unloading, say): test a handle, not the pointer.
     Ref<Object> top = object->ref();
     std::vector<Ref<Object>> objects;
@@ -908,6 +915,7 @@ void World::destroyAll() {
 }
 
 void World::dropAll() {
+    ++structureVersion_;
     // A kill: no callbacks. Clearing the roots runs destructors, which release handles and records.
     roots_.clear();
     pendingFirstFrame_.clear();

@@ -125,6 +125,11 @@ public:
     // "engine: error: TYPE.CALLBACK: what". Returns false when it faulted.
     bool invoke(Component* component, std::string_view callback, const std::function<void()>& body);
     int faultCount() const { return faults_; }
+    // Rises whenever an object or component is created, destroyed or re-parented: a cached list of
+    // what the scene holds (in scene order) is current while this has not changed.
+    uint64_t structureVersion() const { return structureVersion_; }
+    // Unique for the process: tells a world from a later one built at the same address.
+    uint64_t instanceId() const { return instanceId_; }
 
     // --- for Object, Component and the awaiters
     void attached(Component* c);
@@ -189,6 +194,8 @@ private:
     int nextHook_ = 0;
     int faults_ = 0;
     uint64_t order_ = 0;
+    uint64_t structureVersion_ = 0;
+    uint64_t instanceId_ = 0;
     int64_t frameCount_ = 0;
     double fixedStep_ = 1.0 / 60.0;
     double time_ = 0;
