@@ -2,6 +2,8 @@
 // The JSON library appears in this file only.
 #include "engine/graphics/MaterialFiles.hpp"
 
+#include "engine/data/JsonValue.hpp"
+
 #include "engine/core/Log.hpp"
 #include "engine/render/AssetName.hpp"
 
@@ -78,7 +80,7 @@ public:
         bool ok = true;
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!keys.count(it.key()))
-                ok = fail(ptr + "/" + pointerPart(it.key()),
+                ok = fail(ptr + "/" + JsonValue::pointerPart(it.key()),
                           "unknown key \"" + it.key() +
                               "\" (expected name, color, mainTexture, textureOffset, textureScale, unlit)");
         auto name = j.find("name");
@@ -106,19 +108,6 @@ public:
     bool fail(const std::string& ptr, const std::string& what) {
         errors_.push_back(file_ + ": " + (ptr.empty() ? "/" : ptr) + ": " + what);
         return false;
-    }
-
-    static std::string pointerPart(const std::string& key) {
-        std::string out;
-        for (char c : key) {
-            if (c == '~')
-                out += "~0";
-            else if (c == '/')
-                out += "~1";
-            else
-                out += c;
-        }
-        return out;
     }
 
 private:

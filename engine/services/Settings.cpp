@@ -2,6 +2,8 @@
 // nlohmann-json appears in this file only within engine/services.
 #include "engine/services/Settings.hpp"
 
+#include "engine/data/JsonValue.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -95,20 +97,6 @@ std::string number(double x) {
     return buf;
 }
 
-// JSON pointer escaping of one key.
-std::string pointerPart(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // One known key: applies a value and, when it does not fit, says what was expected and what stays.
 struct Key {
     std::string pointer;
@@ -184,7 +172,7 @@ bool isSection(const std::vector<Key>& keys, const std::string& pointer) {
 
 void walk(const json& object, const std::string& at, const std::vector<Key>& keys, const std::string& file) {
     for (const auto& [name, value] : object.items()) {
-        std::string pointer = at + "/" + pointerPart(name);
+        std::string pointer = at + "/" + JsonValue::pointerPart(name);
         const Key* key = nullptr;
         for (const Key& k : keys)
             if (k.pointer == pointer) key = &k;
