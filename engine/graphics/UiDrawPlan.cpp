@@ -1,6 +1,7 @@
 // engine/graphics/UiDrawPlan.cpp — reference pixels to drawable pixels, UI fills to renderer fills.
 #include "engine/graphics/UiDrawPlan.hpp"
 
+#include "engine/graphics/Materials.hpp"
 #include "engine/input/Screen.hpp"
 #include "engine/ui/UiDrawItem.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -113,6 +114,20 @@ void UiDrawPlan::plan(const std::vector<UiDrawItem>& items, PixelSize drawable,
         }
         fillOf(item, call);
         if (call.fillAmount <= 0.0f) continue;
+        if (!item.material.empty()) {
+            std::shared_ptr<Material> material = Materials::get(MaterialAsset{item.material});
+            call.color = call.color * material->color;
+            if (call.color.a <= 0.0f) continue;
+            if (!material->mainTexture.empty()) {
+                call.kind = UiDrawCall::Kind::Texture;
+                call.texture = material->mainTexture;
+                call.uvScale = material->textureScale;
+                call.uvOffset = material->textureOffset;
+                call.radius = item.cornerRadius * sizeScale;
+                out.push_back(std::move(call));
+                continue;
+            }
+        }
         bool straight = call.fill != UiFillShape::radial360;
         if (item.sprite.empty() && item.cornerRadius > 0.0f && straight) {
             call.kind = UiDrawCall::Kind::RoundedRect;

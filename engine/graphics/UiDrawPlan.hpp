@@ -21,9 +21,9 @@ class UiSystem;
 enum class UiFillShape { full, horizontal, vertical, radial360 };
 enum class UiFillEdge { left, right, bottom, top };
 
-// One renderer call: Renderer::drawImage, drawRoundedRect or drawText.
+// One renderer call: Renderer::drawImage, drawTexture, drawRoundedRect or drawText.
 struct UiDrawCall {
-    enum class Kind { Image, RoundedRect, Text };
+    enum class Kind { Image, Texture, RoundedRect, Text };
     Kind kind = Kind::Image;
     PixelRect rect; // drawable pixels, origin top-left
     Color color;
@@ -36,7 +36,12 @@ struct UiDrawCall {
     bool fillClockwise = true;
     bool preserveAspect = false;
 
-    // RoundedRect
+    // Texture (an image drawn with a material): the fill fields above apply too
+    std::string texture;
+    Vec2 uvScale{1.0f, 1.0f};
+    Vec2 uvOffset{0.0f, 0.0f};
+
+    // RoundedRect, Texture
     float radius = 0.0f; // drawable pixels
 
     // Text
@@ -52,7 +57,8 @@ struct UiDrawCall {
 // Items that would show nothing are left out: fully transparent ones (an invisible touch blocker),
 // empty texts, fills of zero. A plain rounded image that is filled horizontally or vertically draws
 // its filled part as a rounded rectangle (a rounded progress bar keeps its ends); a radial fill of
-// one draws square.
+// one draws square. An image with a material reads the shared material as it is when planned, so a
+// texture offset changed by a script this frame shows this frame.
 class UiDrawPlan {
 public:
     UiDrawPlan();

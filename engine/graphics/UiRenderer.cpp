@@ -52,6 +52,10 @@ void UiRenderer::issue(const std::vector<UiDrawCall>& calls) {
         case UiDrawCall::Kind::Image:
             renderer_.drawImage(c.rect, c.sprite, c.color, imageFillOf(c), c.preserveAspect);
             break;
+        case UiDrawCall::Kind::Texture:
+            renderer_.drawTexture(c.rect, c.texture, c.color, c.uvScale, c.uvOffset, imageFillOf(c),
+                                  c.radius);
+            break;
         case UiDrawCall::Kind::RoundedRect:
             renderer_.drawRoundedRect(c.rect, c.radius, c.color);
             break;

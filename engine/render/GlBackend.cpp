@@ -830,6 +830,32 @@ void Renderer::drawImage(const PixelRect& rect, const std::string& sprite, Color
     s.push(tex->id, out.data(), out.size());
 }
 
+void Renderer::drawTexture(const PixelRect& rect, const std::string& texture, Color color, Vec2 uvScale,
+                           Vec2 uvOffset, const ImageFill& fill, float radius) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::drawTexture: call it between beginFrame and endFrame");
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const Texture& tex = s.materialTexture(texture);
+    float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
+    float rad = radius > 0.0f ? std::min(radius, std::min(hw, hh)) : -1.0f; // below zero: square
+    Vec2 c = rect.center();
+    std::vector<Vec2> tris = fillTriangles(fill);
+    std::vector<Vertex2D> out;
+    out.reserve(tris.size());
+    for (Vec2 p : tris) { // the fill's square is y up; uv and the screen are y down
+        float u = p.x, v = 1.0f - p.y;
+        Vertex2D vx = State::vertex(rect.x + u * rect.width, rect.y + v * rect.height,
+                                    u * uvScale.x + uvOffset.x, v * uvScale.y + uvOffset.y, color);
+        vx.localX = vx.x - c.x;
+        vx.localY = vx.y - c.y;
+        vx.halfWidth = hw;
+        vx.halfHeight = hh;
+        vx.radius = rad;
+        out.push_back(vx);
+    }
+    s.push(tex.id, out.data(), out.size());
+}
+
 void Renderer::drawText(std::string_view utf8, const PixelRect& rect, const TextStyle& style) {
     State& s = *state_;
     assert(s.inFrame && "Renderer::drawText: call it between beginFrame and endFrame");

@@ -94,6 +94,13 @@ public:
     // centred, instead of stretching it.
     void drawImage(const PixelRect& rect, const std::string& sprite, Color color, const ImageFill& fill = {},
                    bool preserveAspect = false);
+    // A material's texture in `rect` (the name as Material::mainTexture gives it): sampled at
+    // uv * uvScale + uvOffset, where uv runs from (0, 0) at the rectangle's top-left to (1, 1), times
+    // `color`, showing `fill.amount` of it, with corners of `radius` pixels cut off smoothly. Clamped
+    // at the texture's edges rather than repeated, so a band shifted off the texture's side (a shine
+    // sweeping across a button) leaves the rectangle as the edge texels are, typically transparent.
+    void drawTexture(const PixelRect& rect, const std::string& texture, Color color, Vec2 uvScale,
+                     Vec2 uvOffset, const ImageFill& fill = {}, float radius = 0.0f);
     // Text laid out in `rect` (see layoutText): glyphs come from an atlas built as they are first used.
     void drawText(std::string_view utf8, const PixelRect& rect, const TextStyle& style);
     // The size `utf8` takes in `style` (wrapped at `wrapWidth` when the style wraps).

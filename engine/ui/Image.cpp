@@ -14,7 +14,8 @@ void Image::reflect(Reflector<Image>& r) {
         .field("fillClockwise", &Image::fillClockwise)
         .field("raycastTarget", &Image::raycastTarget)
         .field("preserveAspect", &Image::preserveAspect)
-        .field("cornerRadius", &Image::cornerRadius);
+        .field("cornerRadius", &Image::cornerRadius)
+        .field("material", &Image::material);
 }
 
 } // namespace engine

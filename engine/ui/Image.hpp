@@ -23,6 +23,10 @@ public:
     bool raycastTarget = true;
     bool preserveAspect = false; // fit the sprite inside the rectangle instead of stretching it
     float cornerRadius = 0.0f;   // reference pixels
+    // Optional: a shared material drawn instead of the sprite: its main texture at its offset and
+    // scale, times its colour and the image's. A script moving the material's texture offset moves
+    // it on every image that uses it. A material without a texture tints the sprite instead.
+    MaterialAsset material;
 
     static void reflect(Reflector<Image>& r);
 

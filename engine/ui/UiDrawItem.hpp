@@ -28,6 +28,7 @@ struct UiDrawItem {
     bool fillClockwise = true;
     float cornerRadius = 0.0f;
     bool preserveAspect = false;
+    std::string material; // a MaterialAsset name; empty: none (see Image::material)
 
     // Text
     std::string text; // UTF-8

@@ -325,6 +325,7 @@ void UiSystem::buildDrawList(std::vector<UiDrawItem>& out) {
             item.fillClockwise = image->fillClockwise;
             item.cornerRadius = image->cornerRadius;
             item.preserveAspect = image->preserveAspect;
+            item.material = image->material.name;
         } else if (auto* label = dynamic_cast<TextLabel*>(g)) {
             item.kind = UiDrawItem::Kind::Text;
             item.text = label->text();

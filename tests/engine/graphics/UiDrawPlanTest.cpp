@@ -2,6 +2,8 @@
 // alignment, fills, rounded bars, what is left out, and a real canvas through the UI system.
 #include "engine/graphics/UiDrawPlan.hpp"
 
+#include "engine/graphics/Materials.hpp"
+
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -234,6 +236,52 @@ TEST(UiDrawPlan, WhatWouldShowNothingIsLeftOut) {
     UiDrawPlan::plan({blocker, empty, drained, seen}, window720, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_TRUE(samePixels(out[0].rect, PixelRect{0, 0, 100.0f * 2 / 3, 10.0f * 2 / 3}));
+}
+
+// A button's shine: the image draws its material's texture, and the texture offset a script moves on
+// the shared material is what the next plan draws, on every image that uses it.
+TEST(UiDrawPlan, AnImageWithAMaterialDrawsItsTextureAtTheSharedOffset) {
+    Material shine;
+    shine.mainTexture = "plan_shine";
+    shine.color = {1, 1, 1, 0.5f};
+    std::shared_ptr<Material> shared = Materials::library().define("plan_shine", shine);
+    Material tint;
+    tint.color = {1, 0, 0, 1};
+    Materials::library().define("plan_tint", tint);
+
+    UiDrawItem band = image({0, 0, 300, 90}, {1, 1, 1, 0.8f});
+    band.material = "plan_shine";
+    band.cornerRadius = 30;
+    band.sprite = "ui/button"; // the material's texture takes its place
+    UiDrawItem tinted = image({0, 0, 30, 30});
+    tinted.material = "plan_tint";
+    tinted.sprite = "ui/coin";
+
+    shared->textureOffset = {0.3f, 0.0f};
+    std::vector<UiDrawCall> out;
+    UiDrawPlan::plan({band, tinted}, window720, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].kind, UiDrawCall::Kind::Texture);
+    EXPECT_EQ(out[0].texture, "plan_shine");
+    EXPECT_EQ(out[0].uvOffset, (Vec2{0.3f, 0.0f}));
+    EXPECT_EQ(out[0].uvScale, (Vec2{1.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(out[0].color.a, 0.4f) << "the image's colour times the material's";
+    EXPECT_FLOAT_EQ(out[0].radius, 20.0f) << "rounded like the button it lies on";
+    EXPECT_EQ(out[1].kind, UiDrawCall::Kind::Image) << "a material without a texture tints the sprite";
+    EXPECT_EQ(out[1].sprite, "ui/coin");
+    EXPECT_EQ(out[1].color, (Color{1, 0, 0, 1}));
+
+    shared->textureOffset = {-0.4f, 0.0f};
+    out.clear();
+    UiDrawPlan::plan({band}, window720, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].uvOffset, (Vec2{-0.4f, 0.0f}));
+
+    shared->color.a = 0.0f; // a shine faded out by its material draws nothing
+    out.clear();
+    UiDrawPlan::plan({band}, window720, out);
+    EXPECT_TRUE(out.empty());
+    Materials::resetAll();
 }
 
 TEST(UiDrawPlan, ACanvasIsPlannedInDrawOrderWithTheButtonsTint) {

@@ -308,3 +308,26 @@ TEST_F(RendererTest, MissingAssetsDrawTheCheckerAfterOneErrorLineEach) {
     EXPECT_LT(p[1], 60);
     EXPECT_GT(p[2], 200);
 }
+
+// A texture drawn in the UI (a button's shine): the offset shifts it, the edges clamp instead of
+// repeating, and rounded corners cut it. halves.png is red on its left half, blue on its right.
+TEST_F(RendererTest, AUiTextureShiftsByItsOffsetClampsAtTheEdgesAndRoundsItsCorners) {
+    auto colourAt = [](const Picture& p, int x, int y) {
+        const std::uint8_t* px = p.at(x, y);
+        return std::array<std::uint8_t, 3>{px[0], px[1], px[2]};
+    };
+    const std::array<std::uint8_t, 3> red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+    struct Case {
+        float offset;
+        std::array<std::uint8_t, 3> left, right;
+    };
+    for (const Case& c : {Case{0.0f, red, blue}, Case{0.5f, blue, blue}, Case{-0.5f, red, red}}) {
+        renderer->beginFrame(Color::black());
+        renderer->drawTexture({100, 100, 200, 80}, "halves", Color::white(), {1, 1}, {c.offset, 0}, {}, 20);
+        renderer->endFrame();
+        Picture shot = renderer->readPixels();
+        EXPECT_EQ(colourAt(shot, 140, 140), c.left) << "offset " << c.offset;
+        EXPECT_EQ(colourAt(shot, 260, 140), c.right) << "offset " << c.offset;
+        EXPECT_EQ(colourAt(shot, 101, 101), black) << "the rounded corner is cut off";
+    }
+}
