@@ -76,7 +76,8 @@ void WindowLoop::endRun() {
 
 void WindowLoop::present() {
     if (closed_ || attractStopped_) return;
-    window_->swap();
+    // The frame renderer drew nothing this frame: swapping would show a stale back buffer.
+    if (!runtime_->world().sceneLoadedThisFrame()) window_->swap();
     readEvents();
     delta_ = pacer_.frame();
 }

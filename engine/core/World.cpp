@@ -516,8 +516,8 @@ void World::frame(double realDelta) {
         pendingScene_.clear();
         if (!sceneLoader_)
             Log::error("scene: no scene loader to load \"" + name + "\"");
-        else
-            sceneLoader_(*this, name);
+        else if (sceneLoader_(*this, name))
+            sceneLoadFrame_ = frameCount_;
     }
     // 2. Time.
     unscaledDelta_ = realDelta;

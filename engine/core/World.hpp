@@ -90,6 +90,10 @@ public:
     // --- scenes
     void loadScene(std::string name); // carried out at the start of the next frame; the last request wins
     bool hasPendingSceneLoad() const { return !pendingScene_.empty(); }
+    // True during the frame whose step 1 loaded a scene. That frame shows the scene before anything
+    // its first-frame calls switch on (levels, cut-scene cameras) has run its own first frame, so a
+    // window leaves it undrawn and keeps the previous picture up one frame longer.
+    bool sceneLoadedThisFrame() const { return sceneLoadFrame_ == frameCount_; }
     const std::string& sceneName() const { return sceneName_; }
     void setSceneName(std::string name) { sceneName_ = std::move(name); }
     // The loader validates the name and builds the scene; it returns false, having changed nothing,
@@ -197,6 +201,7 @@ private:
     uint64_t structureVersion_ = 0;
     uint64_t instanceId_ = 0;
     int64_t frameCount_ = 0;
+    int64_t sceneLoadFrame_ = -1;
     double fixedStep_ = 1.0 / 60.0;
     double time_ = 0;
     double deltaTime_ = 0;

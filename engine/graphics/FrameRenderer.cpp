@@ -23,7 +23,9 @@ void FrameRenderer::attach(World& world, UiSystem* ui) {
     detach();
     world_ = &world;
     worldUi_ = ui;
-    hook_ = world.addHook(FramePhase::Render, [this] { drawAttached(); });
+    hook_ = world.addHook(FramePhase::Render, [this] {
+        if (!world_->sceneLoadedThisFrame()) drawAttached();
+    });
 }
 
 void FrameRenderer::detach() {

@@ -25,7 +25,8 @@ public:
     void draw(SceneGraphics* scene, UiSystem* ui);
 
     // Draws `world` (SceneGraphics::of(world) and `ui`) in the render step of each of its frames,
-    // until detach(). Attaching again moves to the new world.
+    // until detach(), except a frame that loaded a scene (World::sceneLoadedThisFrame): whoever
+    // presents must then leave the previous picture up. Attaching again moves to the new world.
     void attach(World& world, UiSystem* ui);
     void detach();
     // The frame of the attached world, drawn now (between frames: a screenshot).

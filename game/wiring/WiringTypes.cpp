@@ -2,7 +2,9 @@
 #include "game/wiring/WiringTypes.hpp"
 
 #include "engine/data/TypeRegistry.hpp"
+#include "game/wiring/ActivateAfter.hpp"
 #include "game/wiring/BackKey.hpp"
+#include "game/wiring/CoinBalanceLabel.hpp"
 #include "game/wiring/ServiceCall.hpp"
 #include "game/wiring/SoundSwitch.hpp"
 #include "game/wiring/TypeOnEnable.hpp"
@@ -15,6 +17,8 @@ void registerWiringTypes() {
     TypeRegistry::add<BackKey>("BackKey");
     TypeRegistry::add<ServiceCall>("ServiceCall");
     TypeRegistry::add<TypeOnEnable>("TypeOnEnable");
+    TypeRegistry::add<CoinBalanceLabel>("CoinBalanceLabel");
+    TypeRegistry::add<ActivateAfter>("ActivateAfter");
 }
 
 } // namespace village

@@ -70,6 +70,25 @@ TEST_F(Scenes, ALoadRequestedDuringAFrameIsCarriedOutAtTheStartOfTheNextAndTheLa
     EXPECT_EQ(only(journal, {"disabled", "destroyed"}), (Journal{"Old.disabled", "Old.destroyed"}));
 }
 
+// A window leaves the load frame undrawn (its first-frame calls have not all run); a load that
+// failed kept the old scene, which is drawn as usual.
+TEST_F(Scenes, OnlyTheFrameThatLoadedASceneIsMarkedAsSuch) {
+    bool succeed = true;
+    world.setSceneLoader([&](World& w, const std::string& name) {
+        if (succeed) w.setSceneName(name);
+        return succeed;
+    });
+    world.loadScene("Menu");
+    world.frame();
+    EXPECT_TRUE(world.sceneLoadedThisFrame());
+    world.frame();
+    EXPECT_FALSE(world.sceneLoadedThisFrame()) << "the frame after";
+    succeed = false;
+    world.loadScene("Broken");
+    world.frame();
+    EXPECT_FALSE(world.sceneLoadedThisFrame()) << "a load that kept the current scene";
+}
+
 TEST_F(Scenes, ALoadWithoutALoaderWritesAnErrorLine) {
     world.loadScene("Menu");
     world.frame();

@@ -1,0 +1,110 @@
+// tests/game/wiring/PlayHudHelpersTest.cpp — the play screen's helpers: a coin label that follows the
+// stored balance (or the gain since it went live), and objects switched on a while after a level starts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/prefs/PrefStore.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "engine/ui/TextLabel.hpp"
+#include "game/profile/StoredKeys.hpp"
+#include "game/wiring/ActivateAfter.hpp"
+#include "game/wiring/CoinBalanceLabel.hpp"
+
+namespace {
+
+class PlayHudHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hud-helpers-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        store_ = engine::PrefStore::open(dir_);
+        engine::Prefs::install(store_.get());
+        engine::Prefs::setInt(StoredKeys::coins, 100);
+    }
+    void TearDown() override {
+        engine::Prefs::install(nullptr);
+        store_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    CoinBalanceLabel* counter(bool gained, bool hideZero = false) {
+        engine::Object* o = world.createObject("Counter");
+        o->setActive(false);
+        auto* label = o->addComponent<engine::TextLabel>();
+        auto* helper = o->addComponent<CoinBalanceLabel>();
+        helper->label = label;
+        helper->gained = gained;
+        helper->hideZero = hideZero;
+        if (gained) helper->prefix = "+";
+        o->setActive(true);
+        return helper;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.frame();
+    }
+
+    std::string dir_;
+    std::unique_ptr<engine::PrefStore> store_;
+    engine::World world;
+};
+
+TEST_F(PlayHudHelpersTest, ACoinLabelFollowsTheBalanceOrTheGainSinceItWasCreated) {
+    engine::TextLabel& balance = *counter(false)->label.get();
+    engine::TextLabel& gain = *counter(true)->label.get();
+    engine::TextLabel& quietGain = *counter(true, true)->label.get();
+    EXPECT_EQ(balance.text(), "100") << "written as it goes live, before any frame";
+    world.frame();
+    EXPECT_EQ(balance.text(), "100");
+    EXPECT_EQ(gain.text(), "+0");
+    EXPECT_EQ(quietGain.text(), "") << "nothing gained yet";
+
+    engine::Prefs::setInt(StoredKeys::coins, 115); // a pickup, written by the wallet
+    world.frame();
+    EXPECT_EQ(balance.text(), "115");
+    EXPECT_EQ(gain.text(), "+15");
+    EXPECT_EQ(quietGain.text(), "+15");
+
+    balance.setText("115 "); // another writer: left alone while the number stays what it was
+    world.frame();
+    EXPECT_EQ(balance.text(), "115 ");
+
+    engine::Prefs::setInt(StoredKeys::coins, 40); // spent: a gain never reads below zero
+    world.frame();
+    EXPECT_EQ(balance.text(), "40");
+    EXPECT_EQ(gain.text(), "+0");
+}
+
+TEST_F(PlayHudHelpersTest, ObjectsAreActivatedAfterTheDelayInGameTimeAndNotAfterLeaving) {
+    engine::Object* level = world.createObject("Level");
+    level->setActive(false);
+    engine::Object* tip = world.createObject("Tip");
+    tip->setActive(false);
+    auto* helper = level->addComponent<ActivateAfter>();
+    helper->targets.push_back(engine::Ref<engine::Object>(tip));
+    helper->delay = 0.5f;
+
+    level->setActive(true);
+    frames(29);
+    EXPECT_FALSE(tip->activeSelf());
+    world.setTimeScale(0); // paused: the wait holds
+    frames(60);
+    EXPECT_FALSE(tip->activeSelf());
+    world.setTimeScale(1);
+    world.frame(); // thirty steps of 1/60 s
+    EXPECT_TRUE(tip->activeSelf());
+
+    tip->setActive(false);
+    level->setActive(false);
+    level->setActive(true);
+    frames(10);
+    level->setActive(false); // left before the wait ran out
+    frames(60);
+    EXPECT_FALSE(tip->activeSelf());
+}
+
+} // namespace
