@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,7 +12,8 @@ namespace village {
 const char* usageText() {
     return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
            "               [--seed N] [--step SECONDS] [--log FILE] [--fullscreen]\n"
-           "               [--screenshot FILE [--after SECONDS]] [--monkey SEED] [--help]\n";
+           "               [--screenshot FILE [--after SECONDS]] [--window WxH] [--frame-stats FILE]\n"
+           "               [--monkey SEED] [--help]\n";
 }
 
 namespace {
@@ -57,15 +59,28 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             o.frames = static_cast<long>(n);
         } else if (a == "--scenario" || a == "--assets" || a == "--prefs" || a == "--log" ||
-                   a == "--screenshot") {
+                   a == "--screenshot" || a == "--frame-stats") {
             const char* v = value("a path");
             if (!v) return std::nullopt;
-            std::string& target = a == "--scenario" ? o.scenario
-                                  : a == "--assets" ? o.assets
-                                  : a == "--prefs"  ? o.prefs
-                                  : a == "--log"    ? o.log
-                                                    : o.screenshot;
+            std::string& target = a == "--scenario"     ? o.scenario
+                                  : a == "--assets"     ? o.assets
+                                  : a == "--prefs"      ? o.prefs
+                                  : a == "--log"        ? o.log
+                                  : a == "--screenshot" ? o.screenshot
+                                                        : o.frameStats;
             target = v;
+        } else if (a == "--window") {
+            const char* v = value("a size such as 2400x1080");
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            char rest = 0;
+            // A phone's screen at the most; below 320 x 240 nothing of the UI is readable.
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &rest) != 2 || w < 320 || h < 240 || w > 7680 || h > 4320) {
+                error = "--window needs a size from 320x240 to 7680x4320, found " + std::string(v);
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--seed") {
             const char* v = value("a number");
             if (!v) return std::nullopt;

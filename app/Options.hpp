@@ -14,9 +14,12 @@ struct Options {
     std::string prefs;           // --prefs PATH (a file, or a directory holding the store)
     unsigned long long seed = 1; // --seed N
     bool seedGiven = false;
-    double step = 1.0 / 60.0;   // --step SECONDS: the fixed frame step of headless runs
-    std::string log;            // --log FILE
-    std::string screenshot;     // --screenshot FILE
+    double step = 1.0 / 60.0; // --step SECONDS: the fixed frame step of headless runs
+    std::string log;          // --log FILE
+    std::string screenshot;   // --screenshot FILE
+    int windowWidth = 1280;   // --window WxH: the window's size in pixels
+    int windowHeight = 720;
+    std::string frameStats;     // --frame-stats FILE: frame pacing of a window run, written at its end
     double screenshotAfter = 0; // --after SECONDS
     bool help = false;
     bool monkey = false; // --monkey SEED: the seeded monkey plays (headless only)

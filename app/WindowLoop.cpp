@@ -10,6 +10,7 @@
 #include "engine/graphics/SceneGraphics.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/Screen.hpp"
+#include "engine/platform/Clock.hpp"
 #include "engine/platform/PlatformEvent.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Picture.hpp"
@@ -28,9 +29,11 @@ void fitScreen(const engine::Window& window) {
 
 WindowLoop::WindowLoop(Runtime& runtime) : runtime_(&runtime) {}
 
-std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen) {
+std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen, int width, int height) {
     engine::WindowSettings settings;
     settings.fullscreen = fullscreen;
+    settings.width = width;
+    settings.height = height;
     if (!engine::Window::displayAvailable()) {
         std::fprintf(stderr, "village: no display found; running with the offscreen renderer\n");
         settings.offscreen = true;
@@ -58,6 +61,17 @@ WindowLoop::~WindowLoop() {
     // The runtime's hooks call into this loop: end the run while it is still here.
     runtime_->shutdown();
     runtime_->setScreenshotter({});
+    if (stats_) {
+        if (stats_->write(statsFile_))
+            std::printf("village: frame statistics in %s\n", statsFile_.c_str());
+        else
+            std::fprintf(stderr, "village: cannot write the frame statistics to %s\n", statsFile_.c_str());
+    }
+}
+
+void WindowLoop::recordFrameStats(const std::string& file) {
+    statsFile_ = file;
+    stats_ = std::make_unique<FrameStats>(1.0 / 60.0);
 }
 
 void WindowLoop::startRun() {
@@ -76,10 +90,14 @@ void WindowLoop::endRun() {
 
 void WindowLoop::present() {
     if (closed_ || attractStopped_) return;
-    // The frame renderer drew nothing this frame: swapping would show a stale back buffer.
-    if (!runtime_->world().sceneLoadedThisFrame()) window_->swap();
+    // A frame that loaded a scene shows it before its first-frame calls have all run (see
+    // World::sceneLoadedThisFrame): the previous picture stays up one frame longer.
+    const bool loadedScene = runtime_->world().sceneLoadedThisFrame();
+    if (!loadedScene) window_->swap();
     readEvents();
+    if (stats_) stats_->frame(frameBegan_, engine::Clock::now(), loadedScene, runtime_->world().sceneName());
     delta_ = pacer_.frame();
+    frameBegan_ = engine::Clock::now();
 }
 
 void WindowLoop::readEvents() {
@@ -152,6 +170,7 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
     pacer_.setTargetInterval(window_->vsync() ? 0.0 : 1.0 / 60.0);
     pacer_.setMaxDelta(maxDelta);
     pacer_.frame(); // starts the schedule, so the first measured delta is a real one
+    frameBegan_ = engine::Clock::now();
     readEvents();
     // A timed or screenshot run is a tool's: it never turns into the demo.
     const bool mayAttract = frames < 0 && shot.empty();
@@ -189,6 +208,7 @@ int WindowLoop::playScenario(const std::string& file) {
     watchingScenario_ = true;
     pacer_.setTargetInterval(runtime_->config().step);
     pacer_.frame();
+    frameBegan_ = engine::Clock::now();
     int status = runScenarioFile(*runtime_, file);
     watchingScenario_ = false;
     return status;

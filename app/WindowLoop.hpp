@@ -1,6 +1,7 @@
 // app/WindowLoop.hpp — the game in a window: window and renderer, each run drawn, events to input, pacing,
 // screenshots.
 #pragma once
+#include "app/FrameStats.hpp"
 #include "engine/platform/FramePacer.hpp"
 
 #include <memory>
@@ -27,10 +28,11 @@ class Runtime;
 // result still comes out and the run still ends cleanly.
 class WindowLoop {
 public:
-    // The window (1280 x 720, resizable, or desktop-sized with `fullscreen`) on the display; with no
-    // display, one line says so and the same runs on an offscreen window. Null, with error lines, when
-    // no window or no renderer can be made.
-    static std::unique_ptr<WindowLoop> open(Runtime& runtime, bool fullscreen);
+    // The window (`width` x `height`, resizable, or desktop-sized with `fullscreen`) on the display;
+    // with no display, one line says so and the same runs on an offscreen window. Null, with error
+    // lines, when no window or no renderer can be made.
+    static std::unique_ptr<WindowLoop> open(Runtime& runtime, bool fullscreen, int width = 1280,
+                                            int height = 720);
     ~WindowLoop(); // shuts the runtime down first: its run hooks point here
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
@@ -54,6 +56,10 @@ public:
     // presented, paced at the step so that a person can watch. Platform input is not read: the
     // scenario is the only player. The scenario's exit status.
     int playScenario(const std::string& file);
+
+    // Measures every presented frame from now on (see FrameStats) and writes the summary to `file`
+    // when the loop closes.
+    void recordFrameStats(const std::string& file);
 
     // Draws the current frame again and saves it as a PNG (between frames the presented image cannot
     // be read back).
@@ -84,6 +90,9 @@ private:
     bool attractStopped_ = false; // ...and was ended by the player: the rest is neither drawn nor paced
     double idle_ = 0;             // real seconds since the last input event
     double delta_ = 1.0 / 60.0;   // the next free-play frame's
+    double frameBegan_ = 0;       // when the pacer last let a frame start (Clock seconds)
+    std::unique_ptr<FrameStats> stats_;
+    std::string statsFile_;
 };
 
 } // namespace village

@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "village: --monkey needs --headless and --frames N, and no --scenario\n");
         return 2;
     }
+    if (!options->frameStats.empty() && options->headless) {
+        std::fprintf(stderr, "village: --frame-stats measures a window's frames, not --headless ones\n");
+        return 2;
+    }
     if (!options->screenshot.empty() && !options->scenario.empty()) {
         std::fprintf(stderr, "village: --screenshot is for free play; a scenario takes its own with its "
                              "screenshot command\n");
@@ -63,7 +67,10 @@ int main(int argc, char** argv) {
         Runtime runtime(config);
         // The window comes first: it hooks into every run, the first one included.
         std::unique_ptr<WindowLoop> window;
-        if (!options->headless) window = WindowLoop::open(runtime, options->fullscreen);
+        if (!options->headless)
+            window =
+                WindowLoop::open(runtime, options->fullscreen, options->windowWidth, options->windowHeight);
+        if (window && !options->frameStats.empty()) window->recordFrameStats(options->frameStats);
         if (!options->headless && !window) {
             status = 2;
         } else if (!runtime.boot()) {

@@ -92,7 +92,7 @@ public:
     bool hasPendingSceneLoad() const { return !pendingScene_.empty(); }
     // True during the frame whose step 1 loaded a scene. That frame shows the scene before anything
     // its first-frame calls switch on (levels, cut-scene cameras) has run its own first frame, so a
-    // window leaves it undrawn and keeps the previous picture up one frame longer.
+    // window does not show it and keeps the previous picture up one frame longer.
     bool sceneLoadedThisFrame() const { return sceneLoadFrame_ == frameCount_; }
     const std::string& sceneName() const { return sceneName_; }
     void setSceneName(std::string name) { sceneName_ = std::move(name); }

@@ -25,12 +25,17 @@ public:
     void draw(SceneGraphics* scene, UiSystem* ui);
 
     // Draws `world` (SceneGraphics::of(world) and `ui`) in the render step of each of its frames,
-    // until detach(), except a frame that loaded a scene (World::sceneLoadedThisFrame): whoever
-    // presents must then leave the previous picture up. Attaching again moves to the new world.
+    // until detach(). A frame that loaded a scene (World::sceneLoadedThisFrame) preloads the scene
+    // first and is drawn only to warm the renderer: whoever presents must not show it, but leave the
+    // previous picture up. Attaching again moves to the new world.
     void attach(World& world, UiSystem* ui);
     void detach();
     // The frame of the attached world, drawn now (between frames: a screenshot).
     void drawAttached();
+
+    // Every sprite, material texture and label text of `world`'s objects, active or not, read now
+    // (see Renderer::preloadSprite): what a screen will show is ready before it first draws.
+    void preload(World& world);
 
     Renderer& renderer() { return renderer_; }
 

@@ -897,6 +897,24 @@ void Renderer::drawRoundedRect(const PixelRect& rect, float radius, Color color)
     s.push(s.white.id, q, 6);
 }
 
+void Renderer::preloadSprite(const std::string& sprite) {
+    if (sprite.empty()) return;
+    const SpriteInfo& info = state_->sprites.resolve(sprite);
+    if (info.found) state_->imageTexture(info.imagePath);
+}
+
+void Renderer::preloadTexture(const std::string& texture) {
+    state_->materialTexture(texture);
+}
+
+void Renderer::preloadText(std::string_view utf8, const TextStyle& style) {
+    State& s = *state_;
+    TextStyle oneLine = style;
+    oneLine.wrap = false; // the same glyphs whatever the lines
+    TextLayout layout = layoutText(s.fonts, utf8, oneLine, PixelRect{0, 0, 1e6f, 1e6f});
+    for (const PlacedGlyph& pg : layout.glyphs) s.glyph(layout.weight, layout.sizePx, pg.codepoint);
+}
+
 const std::string& Renderer::glVersion() const {
     return state_->version;
 }

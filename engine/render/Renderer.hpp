@@ -108,6 +108,14 @@ public:
     // A filled rectangle with corners of `radius` pixels and smooth edges (UI panels).
     void drawRoundedRect(const PixelRect& rect, float radius, Color color);
 
+    // --- ahead of time ---
+    // Reads a sprite's image, a material texture, or the glyphs of a text in a style now, as their
+    // first draw would: a screen's pictures and words are made when the screen loads, not on the
+    // frame they first show (on a software renderer a texture's first upload costs tens of ms).
+    void preloadSprite(const std::string& sprite);
+    void preloadTexture(const std::string& texture);
+    void preloadText(std::string_view utf8, const TextStyle& style);
+
     // --- what it runs on ---
     const std::string& glVersion() const;  // GL_VERSION of the context
     const std::string& glRenderer() const; // GL_RENDERER

@@ -3,6 +3,7 @@
 
 #include "engine/data/TypeRegistry.hpp"
 #include "game/wiring/ActivateAfter.hpp"
+#include "game/wiring/ActiveWhile.hpp"
 #include "game/wiring/BackKey.hpp"
 #include "game/wiring/CoinBalanceLabel.hpp"
 #include "game/wiring/ServiceCall.hpp"
@@ -19,6 +20,7 @@ void registerWiringTypes() {
     TypeRegistry::add<TypeOnEnable>("TypeOnEnable");
     TypeRegistry::add<CoinBalanceLabel>("CoinBalanceLabel");
     TypeRegistry::add<ActivateAfter>("ActivateAfter");
+    TypeRegistry::add<ActiveWhile>("ActiveWhile");
 }
 
 } // namespace village

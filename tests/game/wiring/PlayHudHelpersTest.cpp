@@ -1,5 +1,6 @@
-// tests/game/wiring/PlayHudHelpersTest.cpp — the play screen's helpers: a coin label that follows the
-// stored balance (or the gain since it went live), and objects switched on a while after a level starts.
+// tests/game/wiring/PlayHudHelpersTest.cpp — the play screens' helpers: a coin label that follows the
+// stored balance (or the gain since it went live), objects switched on a while after a level starts,
+// and controls shown only while the object they belong to is live.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/ui/TextLabel.hpp"
 #include "game/profile/StoredKeys.hpp"
 #include "game/wiring/ActivateAfter.hpp"
+#include "game/wiring/ActiveWhile.hpp"
 #include "game/wiring/CoinBalanceLabel.hpp"
 
 namespace {
@@ -105,6 +107,43 @@ TEST_F(PlayHudHelpersTest, ObjectsAreActivatedAfterTheDelayInGameTimeAndNotAfter
     level->setActive(false); // left before the wait ran out
     frames(60);
     EXPECT_FALSE(tip->activeSelf());
+}
+
+TEST_F(PlayHudHelpersTest, ControlsFollowTheirObjectWithinTheFrameWhileTheirPanelShows) {
+    engine::Object* bike = world.createObject("Bike");
+    engine::Object* panel = world.createObject("Panel");
+    panel->setActive(false);
+    engine::Object* controls = world.createObject("Controls", panel);
+    auto* helper = panel->addComponent<ActiveWhile>();
+    helper->target = controls;
+    helper->source = bike;
+    bike->setActive(false);
+    panel->setActive(true);
+    EXPECT_FALSE(controls->activeSelf()) << "set as the panel appears";
+
+    struct Switcher : engine::Component { // the game's switch, in an every-frame call
+        engine::Object* bike = nullptr;
+        bool on = false;
+        void onUpdate() override { bike->setActive(on); }
+    };
+    auto* game = world.createObject("Game")->addComponent<Switcher>();
+    game->bike = bike;
+    game->on = true;
+    world.frame();
+    EXPECT_TRUE(controls->activeSelf()) << "in the frame of the switch";
+    game->on = false;
+    world.frame();
+    EXPECT_FALSE(controls->activeSelf());
+
+    game->on = true;
+    panel->setActive(false); // hidden with its panel; the helper rests
+    world.frame();
+    EXPECT_FALSE(controls->activeInHierarchy());
+    world.destroy(&game->object());
+    world.destroy(bike);
+    world.frame();
+    panel->setActive(true);
+    EXPECT_FALSE(controls->activeSelf()) << "a source gone counts as not live";
 }
 
 } // namespace

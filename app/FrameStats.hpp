@@ -1,0 +1,35 @@
+// app/FrameStats.hpp — how evenly a window's frames came: intervals between presents and the work in each.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace village {
+
+// Fed once per frame with the time it began (after the previous frame's pacing) and the time its work
+// ended (after the swap, before the pacer sleeps); a frame's interval is from its start to the next
+// frame's. A frame that loaded a scene is kept apart: a load is a designed pause with the previous
+// picture held on screen, not a hitch in play.
+class FrameStats {
+public:
+    explicit FrameStats(double targetInterval) : target_(targetInterval) {}
+
+    void frame(double began, double workEnded, bool loadedScene, const std::string& scene);
+
+    // key=value lines: frames, loads, the interval's mean, p50, p95, p99 and max in ms, the work's
+    // p50, p99 and max in ms, and hitches: intervals over 1.5 target intervals outside loads, then
+    // one "hitch=" line for each of the first twenty: frame number, interval in ms, scene.
+    std::string summary() const;
+    bool write(const std::string& file) const;
+
+private:
+    double target_;
+    double lastBegan_ = -1.0;
+    bool lastLoaded_ = false;
+    std::vector<double> intervals_; // seconds, frames that loaded no scene
+    std::vector<double> work_;
+    int loads_ = 0;
+    int frames_ = 0;
+    std::vector<std::string> hitches_;
+};
+
+} // namespace village
