@@ -86,6 +86,7 @@ void Runtime::startRun() {
     world_->setFixedStep(config_.step);
     input_ = std::make_unique<engine::Input>(*world_);
     ui_ = std::make_unique<engine::UiSystem>(*world_, *input_);
+    ui_->setMinimumTouchSize(minimumTouchSize);
     // Physics steps before the navigation crowds in the same frame phase: install it first.
     physics_ = engine::PhysicsSystem::install(*world_);
     nav_ = engine::NavSystem::install(*world_);

@@ -1,5 +1,7 @@
 // app/Runtime.hpp — one process of the game: the services that live for the process and the current run.
 #pragma once
+#include "engine/math/Vec2.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +36,11 @@ public:
         double step = 1.0 / 60.0;
         bool scenario = false; // the services start as a scenario expects them
     };
+
+    // Where buttons take touches, at the least (reference pixels): 9 mm on a 6.5-inch phone of
+    // 2400 x 1080 pixels (405 to the inch), whose 1080 rows are the reference screen's and whose 2400
+    // columns stretch its 1920. Buttons drawn smaller take near misses (UiSystem::setMinimumTouchSize).
+    static constexpr engine::Vec2 minimumTouchSize{115.0f, 144.0f};
 
     explicit Runtime(Config config);
     ~Runtime();

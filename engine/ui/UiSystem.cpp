@@ -136,6 +136,21 @@ void UiSystem::collectObject(Object& o, const Rect& parent, const Object* canvas
 
 // ---------------------------------------------------------------- hit tests
 
+namespace {
+// `r` grown about its centre to at least `size` on each axis.
+Rect grownTo(Rect r, Vec2 size) {
+    if (r.width < size.x) {
+        r.x -= (size.x - r.width) * 0.5f;
+        r.width = size.x;
+    }
+    if (r.height < size.y) {
+        r.y -= (size.y - r.height) * 0.5f;
+        r.height = size.y;
+    }
+    return r;
+}
+} // namespace
+
 const UiSystem::OverlayEntry* UiSystem::overlayAt(Vec2 p) const {
     for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
         if (it->overlay.hitTest && it->overlay.hitTest(p)) return &*it;
@@ -150,26 +165,37 @@ UiHit UiSystem::hitAmong(const std::vector<Element>& elements, Vec2 p) const {
         hit.overlayName = o->overlay.name;
         return hit;
     }
+    // A point in a button's grown margin (see setMinimumTouchSize) but not on the button is a near
+    // miss: it goes to that button unless something below that takes touches turns out to be a
+    // button drawn right there, which the finger is visibly on.
+    const Element* nearMiss = nullptr;
+    auto buttonHit = [](const Element& e, Button* b) {
+        UiHit h;
+        h.kind = UiHit::Kind::Button;
+        h.element = e.component;
+        h.button = b;
+        return h;
+    };
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         const Element& e = *it;
         bool takes = e.button || (e.graphic && e.graphic->takesTouches());
-        if (!takes || !e.rect.contains(p)) continue;
+        if (!takes) continue;
+        if (!e.rect.contains(p)) {
+            if (e.button && !nearMiss && grownTo(e.rect, minTouch_).contains(p)) nearMiss = &e;
+            continue;
+        }
         hit.element = e.component;
         hit.kind = UiHit::Kind::Image;
         // The touch goes to the nearest live button from the hit object up to its canvas, as a
         // button's icon or label passes its touches to the button.
         for (const Object* o = &e.component->object(); o; o = o->parent()) {
             for (Button* b : o->getComponents<Button>())
-                if (b->isLive()) {
-                    hit.kind = UiHit::Kind::Button;
-                    hit.button = b;
-                    return hit;
-                }
+                if (b->isLive()) return buttonHit(e, b);
             if (o == e.canvasObject) break;
         }
-        return hit;
+        return nearMiss ? buttonHit(*nearMiss, nearMiss->button) : hit;
     }
-    return hit;
+    return nearMiss ? buttonHit(*nearMiss, nearMiss->button) : hit;
 }
 
 UiHit UiSystem::topmostAt(Vec2 p) const {
@@ -189,6 +215,9 @@ std::vector<Button*> UiSystem::buttons() const {
 
 Rect UiSystem::rectOf(const Object& object) const {
     return RectTransform::rectOf(object);
+}
+Rect UiSystem::touchRectOf(const Object& object) const {
+    return grownTo(RectTransform::rectOf(object), minTouch_);
 }
 Vec2 UiSystem::center(const RectTransform& rect) const {
     return rect.screenRect().center();

@@ -56,7 +56,14 @@ public:
     // What takes a touch at the point: the topmost overlay that wants it, else the topmost live image
     // with raycastTarget or live button of the shown canvases (text labels never). A hit on an image
     // whose object or an ancestor (up to the canvas) has a live button resolves to that button.
+    // A button takes touches in its rectangle grown about its centre to minimumTouchSize when it draws
+    // smaller (as phones let a control's touch target exceed what it draws).
     UiHit topmostAt(Vec2 reference) const;
+    // At least this size (reference pixels) where buttons take touches; zero (the default): as drawn.
+    void setMinimumTouchSize(Vec2 size) { minTouch_ = size; }
+    Vec2 minimumTouchSize() const { return minTouch_; }
+    // Where a button on `object` takes touches: its rectangle, grown to the minimum touch size.
+    Rect touchRectOf(const Object& object) const;
     bool isPressable(const Button& button) const;
 
     // Clears `out` and fills it in draw order: canvases, then overlays. Applies the button tints.
@@ -124,6 +131,7 @@ private:
     std::vector<Element> scratch_; // reused by dispatch
     uint64_t drawStamp_ = 0;
     int nextOverlay_ = 0;
+    Vec2 minTouch_;
 };
 
 } // namespace engine

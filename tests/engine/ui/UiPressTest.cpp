@@ -388,3 +388,38 @@ TEST_F(UiFixture, AFaultInABoundCallEndsThatCallAndTheFrameGoesOn) {
     EXPECT_TRUE(capture.has("engine: error: Faulty.boom: referenced target was destroyed"));
     EXPECT_EQ(presses(), Presses{"Play"});
 }
+
+// A phone's minimum touch size: a small button takes touches a little beyond what it draws, but a
+// finger visibly on another button, or anything drawn over the margin, keeps the touch.
+TEST_F(UiFixture, ASmallButtonTakesNearMissesUnlessTheFingerIsOnSomethingElse) {
+    ui.setMinimumTouchSize({0, 140});
+    Object* c = canvas("Canvas");
+    box(c, "Card", {960, 540}, {1200, 800})->addComponent<Image>(); // a panel behind the buttons
+    button(c, "Small", {960, 470}, {300, 20}); // draws from y 460 to 480, takes 400 to 540
+    button(c, "Big", {960, 400}, {300, 100});  // drawn later: 350 to 450, takes 330 to 470
+    struct Case {
+        const char* name;
+        Vec2 at;
+        const char* expected; // nullptr: the card, no button
+    };
+    const Case cases[] = {
+        {"on the button", {960, 400}, "Big"},
+        {"in its grown margin, over the card", {960, 340}, "Big"},
+        {"outside every margin", {960, 320}, nullptr},
+        {"on the small button, under the big one's margin", {960, 465}, "Small"},
+        {"in both margins: the button drawn later", {960, 455}, "Big"},
+        {"in the small one's margin only", {960, 530}, "Small"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        UiHit hit = ui.topmostAt(k.at);
+        if (k.expected) {
+            ASSERT_EQ(hit.kind, UiHit::Kind::Button);
+            EXPECT_EQ(hit.button->object().name(), k.expected);
+        } else {
+            EXPECT_EQ(hit.kind, UiHit::Kind::Image);
+        }
+    }
+    Rect r = ui.touchRectOf(*world.findPath("/Canvas/Small"));
+    EXPECT_EQ(r, (Rect{810, 400, 300, 140})) << "grown about its centre";
+}

@@ -1,0 +1,72 @@
+// tests/game/content/TouchTargetsTest.cpp — every button of every scene takes touches over at least 9 mm
+// on a phone-sized screen, inactive panels' buttons included.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Runtime.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Screen.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/UiSystem.hpp"
+
+namespace {
+
+// A 6.5-inch phone of 2400 x 1080 pixels: about 405 pixels to the inch. The layout's reference screen
+// (1920 x 1080) is stretched over it, each axis on its own.
+constexpr double phoneWidth = 2400, phoneHeight = 1080;
+constexpr double pixelsPerMm = 2631.8 / 6.5 / 25.4; // the diagonal in pixels over the one in mm
+constexpr double minimumMm = 9.0;
+
+std::string pathOf(const engine::Object& o) {
+    std::string path;
+    for (const engine::Object* p = &o; p; p = p->parent()) path = "/" + p->name() + path;
+    return path;
+}
+
+TEST(TouchTargets, EveryButtonOfEverySceneIsAtLeastNineMillimetresOnAPhone) {
+    char pattern[] = "/tmp/touch-targets-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    {
+        village::Runtime::Config config;
+        config.assets = VILLAGE_SOURCE_ASSETS;
+        config.prefsPath = dir;
+        config.scenario = true;
+        village::Runtime runtime(config);
+        ASSERT_TRUE(runtime.boot());
+        std::vector<std::string> tooSmall;
+        for (const char* scene : {"Splash", "MainMenu", "PlayerSelection", "ModeSelection", "LevelSelection",
+                                  "LoadingScene", "GamePlayVillage"}) {
+            runtime.world().loadScene(scene);
+            runtime.frame();
+            runtime.frame();
+            ASSERT_EQ(runtime.world().sceneName(), scene);
+            runtime.world().visit([&](engine::Object& o) {
+                if (!o.getComponent<engine::Button>()) return true;
+                engine::Rect r = runtime.ui().touchRectOf(o);
+                double wMm = r.width * phoneWidth / engine::Screen::referenceWidth / pixelsPerMm;
+                double hMm = r.height * phoneHeight / engine::Screen::referenceHeight / pixelsPerMm;
+                if (wMm < minimumMm || hMm < minimumMm) {
+                    char line[256];
+                    std::snprintf(line, sizeof line, "%s %s: %.1f x %.1f mm (%.0f x %.0f reference px)",
+                                  scene, pathOf(o).c_str(), wMm, hMm, r.width, r.height);
+                    tooSmall.push_back(line);
+                }
+                return true;
+            });
+        }
+        std::string report;
+        for (const std::string& s : tooSmall) report += "\n  " + s;
+        EXPECT_TRUE(tooSmall.empty())
+            << "buttons under " << minimumMm << " mm on a 2400 x 1080 phone:" << report;
+        runtime.shutdown();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
