@@ -1,12 +1,15 @@
 // game/wiring/PlayerVehicleBinder.cpp — the chosen character's vehicle, bound to camera, controls, map.
 #include "game/wiring/PlayerVehicleBinder.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Object.hpp"
 #include "engine/data/Reflector.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/roster/CharacterSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 #include "kit/minimap/Minimap.hpp"
+#include "kit/vehicle/AiDriver.hpp"
 #include "kit/vehicle/VehicleCamera.hpp"
 #include "kit/vehicle/VehicleController.hpp"
 #include "kit/vehicle/VehicleControls.hpp"
@@ -16,7 +19,8 @@ void PlayerVehicleBinder::reflect(engine::Reflector<PlayerVehicleBinder>& r) {
         .field("vehicleCamera", &PlayerVehicleBinder::vehicleCamera)
         .field("controls", &PlayerVehicleBinder::controls)
         .field("minimap", &PlayerVehicleBinder::minimap)
-        .field("chased", &PlayerVehicleBinder::chased);
+        .field("chased", &PlayerVehicleBinder::chased)
+        .field("paceReference", &PlayerVehicleBinder::paceReference);
 }
 
 void PlayerVehicleBinder::onFirstFrame() {
@@ -25,6 +29,16 @@ void PlayerVehicleBinder::onFirstFrame() {
     controls->vehicle = &vehicle.requireComponent<kit::VehicleController>();
     minimap->target = &vehicle;
     minimap->markers.clear();
-    if (ModeSelectionScript::ModeNum != 1)
-        minimap->markers.push_back(chased[Preferences::Instance().Level()]);
+    if (ModeSelectionScript::ModeNum == 1) return;
+    engine::Object& runaway = *chased[Preferences::Instance().Level()];
+    minimap->markers.push_back(&runaway);
+    if (paceReference > 0.0f) {
+        const float scale = vehicle.requireComponent<kit::VehicleController>().maxSpeed / paceReference;
+        kit::AiDriver& driver = runaway.requireComponent<kit::AiDriver>();
+        driver.targetSpeed *= scale;
+        driver.cornerSpeed *= scale;
+        // The runaway's own engine must allow the pace (its top speed caps what it drives).
+        kit::VehicleController& engine = runaway.requireComponent<kit::VehicleController>();
+        engine.maxSpeed = std::max(engine.maxSpeed, driver.targetSpeed * 1.15f);
+    }
 }

@@ -21,6 +21,12 @@ class VehicleControls;
 // vehicles[CurrentPlayer] becomes the camera's and the minimap's target and the controls' vehicle, and
 // in the chase mode the level's enemy (chased[Level]) becomes the minimap's one marker. In the free
 // mode the minimap shows no marker.
+//
+// The vehicles differ in top speed (a tractor is slow), so a runaway paced for one would be out of
+// reach of the tractor and caught at once by the car. With `paceReference` set, the chase levels'
+// runaways are paced for a chaser of that top speed: the level's runaway drives at its data's
+// target and corner speeds times the chosen vehicle's top speed over paceReference, so each chase
+// takes about as long whoever drives.
 class PlayerVehicleBinder : public engine::Component {
 public:
     engine::List<engine::Ref<engine::Object>> vehicles; // indexed by CharacterSelection::CurrentPlayer
@@ -28,6 +34,7 @@ public:
     engine::Ref<kit::VehicleControls> controls;
     engine::Ref<kit::Minimap> minimap;
     engine::List<engine::Ref<engine::Object>> chased; // the enemy vehicle of each level
+    float paceReference = 0.0f;                       // m/s; 0: the runaways keep the speeds of their data
 
     static void reflect(engine::Reflector<PlayerVehicleBinder>& r);
 
