@@ -13,13 +13,23 @@ namespace engine {
 
 class Component;
 
+// Writes a value converted ahead of time into an owner (see FieldInfo::prepare).
+using PreparedSet = std::function<void(void* owner)>;
+
 // A field by its name in the code. `set` converts a Value into the field, returning false with a
 // message when the value does not fit (wrong kind, out of range, wrong component type).
+//
+// `prepare` does the conversion of `set` once, for a value that is written many times (a template's
+// constant, built again for every copy): the setter it returns writes the same result as `set` would
+// for that value, into any owner. It returns null, with the message `set` would give, when the value
+// does not fit. Call it only for values with no object or component inside: those depend on the
+// built copy. Fields built by hand may leave it empty; they are always set through `set`.
 struct FieldInfo {
     std::string name;
     TypeDesc type;
     std::function<Value(const void* owner)> get;
     std::function<bool(void* owner, const Value& value, std::string& error)> set;
+    std::function<PreparedSet(const Value& value, std::string& error)> prepare;
 };
 
 enum class ArgKind { None, Bool, Int, Float, String };

@@ -1,4 +1,4 @@
-// engine/data/Instantiate.cpp — a template copy built under beginBuild/endBuild, callbacks at the end.
+// engine/data/Instantiate.cpp — a template copy built from its plan, the callbacks at the end.
 #include "engine/data/Instantiate.hpp"
 
 #include <cassert>
@@ -6,12 +6,20 @@
 #include "engine/core/Fault.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/data/SceneBuilder.hpp"
 #include "engine/data/SceneDef.hpp"
+#include "engine/data/TemplatePlan.hpp"
 
 namespace engine {
 
 namespace {
+
+// endBuild takes the built roots as a list. The calls not nested in another copy's callbacks share
+// this one, so a copy allocates nothing for it; a nested call (from a created or enabled callback
+// of an outer copy) finds it taken and makes its own.
+struct RootList {
+    std::vector<Object*> roots{nullptr};
+    bool taken = false;
+};
 
 Object* build(const TemplateRef& tmpl, Object* parent, const Vec3* position, const Quat* rotation) {
     if (tmpl.empty()) throw MissingReference("instantiate: template not set");
@@ -21,14 +29,12 @@ Object* build(const TemplateRef& tmpl, Object* parent, const Vec3* position, con
                                  "setters must not instantiate)");
     // Only the scene loader fills TemplateRef::data, always with a TemplateDef.
     const auto& def = *static_cast<const TemplateDef*>(tmpl.data.get());
+    const TemplatePlan& plan = TemplatePlan::of(def);
 
     std::vector<std::string> errors;
     world->beginBuild();
-    SceneBuilder builder(*world, errors);
-    Object* root = builder.addTemplate(def, parent);
-    if (position) root->transform().setPosition(*position);
-    if (rotation) root->transform().setRotation(*rotation);
-    if (!builder.finish()) {
+    Object* root = plan.build(*world, parent, position, rotation, errors);
+    if (!errors.empty()) {
         // Templates are checked when parsed; only a change of the type registry since gets here.
         for (const std::string& e : errors) Log::error("scene: " + e);
         Log::error("scene: instantiate \"" + tmpl.name + "\" failed; nothing was created");
@@ -37,7 +43,18 @@ Object* build(const TemplateRef& tmpl, Object* parent, const Vec3* position, con
         world->endBuild({});
         return nullptr;
     }
-    world->endBuild({root});
+    static RootList shared;
+    if (shared.taken) {
+        world->endBuild({root});
+        return root;
+    }
+    struct Release {
+        RootList& list;
+        ~Release() { list.taken = false; }
+    } release{shared};
+    shared.taken = true;
+    shared.roots.front() = root;
+    world->endBuild(shared.roots);
     return root;
 }
 

@@ -333,6 +333,48 @@ struct ValueTraits<R> {
     }
 };
 
+namespace detail {
+// The setter FieldInfo::prepare returns: the value converted now into a T (a record field by field,
+// see below), then copied into the member that `access` reaches on each owner.
+template <class T, class Access>
+PreparedSet prepareMember(const Value& v, std::string& e, Access access) {
+    if constexpr (ReflectedRecord<T>) {
+        // A record value sets only the fields it names and leaves the others as the owner has them,
+        // so it cannot become one whole record: it becomes the prepared setters of its fields.
+        if (v.kind != Value::Kind::Record) {
+            kindError(e, "a record", v);
+            return {};
+        }
+        const RecordInfo& info = ValueTraits<T>::info();
+        std::vector<PreparedSet> parts;
+        parts.reserve(v.fields.size());
+        for (const auto& [name, x] : v.fields) {
+            const FieldInfo* f = nullptr;
+            for (const FieldInfo& fi : info.fields)
+                if (fi.name == name) f = &fi;
+            if (!f) {
+                e = "unknown field \"" + name + "\" in " + info.name;
+                return {};
+            }
+            PreparedSet part = f->prepare ? f->prepare(x, e) : PreparedSet{};
+            if (!part) {
+                e = name + ": " + e; // a field without a prepared form leaves the record to `set`
+                return {};
+            }
+            parts.push_back(std::move(part));
+        }
+        return [access, parts = std::move(parts)](void* owner) {
+            T& record = access(owner);
+            for (const PreparedSet& part : parts) part(&record);
+        };
+    } else {
+        T converted{};
+        if (!ValueTraits<T>::from(converted, v, e)) return {};
+        return [access, converted = std::move(converted)](void* owner) { access(owner) = converted; };
+    }
+}
+} // namespace detail
+
 // Declares fields, methods and statics. For a component, `owner` pointers are the Component*; for a
 // record, the record itself.
 template <class T>
@@ -349,6 +391,9 @@ public:
         f.get = [member](const void* o) { return ValueTraits<F>::to(self(o)->*member); };
         f.set = [member](void* o, const Value& v, std::string& e) {
             return ValueTraits<F>::from(self(o)->*member, v, e);
+        };
+        f.prepare = [member](const Value& v, std::string& e) {
+            return detail::prepareMember<F>(v, e, [member](void* o) -> F& { return self(o)->*member; });
         };
         for (auto& existing : fields_)
             if (existing.name == f.name) {

@@ -10,7 +10,12 @@ namespace engine {
 
 namespace {
 
-void applyProps(Object* o, const ObjectProps& p) {
+const Value* resolve(const ValueDef& def, const std::vector<Object*>& slots, Value& storage,
+                     std::string& error);
+
+} // namespace
+
+void SceneBuilder::applyProps(Object* o, const ObjectProps& p) {
     if (p.name) o->setName(*p.name);
     if (p.tag) o->setTag(*p.tag);
     if (p.position) o->transform().setLocalPosition(*p.position);
@@ -20,13 +25,11 @@ void applyProps(Object* o, const ObjectProps& p) {
     if (p.active) o->setActive(*p.active);
 }
 
-Component* firstOf(Object* o, const ComponentType& type) {
+Component* SceneBuilder::firstOf(Object* o, const ComponentType& type) {
     for (auto& c : o->components())
         if (type.isInstance(c.get())) return c.get();
     return nullptr;
 }
-
-} // namespace
 
 SceneBuilder::SceneBuilder(World& world, std::vector<std::string>& errors)
     : world_(world), errors_(errors), errorsAtStart_(errors.size()) {
@@ -129,16 +132,26 @@ void SceneBuilder::applyOverride(const Task& t) {
 }
 
 void SceneBuilder::fill(Component* c, const FieldDef& f, const Slots& slots) {
-    Value storage;
-    const Value* v = resolve(f.value, slots, storage);
-    if (!v) return;
     std::string error;
-    if (!f.field->set(c, *v, error)) fail(f.where + ": " + error);
+    if (!fillField(c, f, slots, error)) fail(std::move(error));
 }
 
+bool SceneBuilder::fillField(Component* c, const FieldDef& f, const std::vector<Object*>& slots,
+                             std::string& error) {
+    Value storage;
+    const Value* v = resolve(f.value, slots, storage, error);
+    if (!v) return false;
+    if (f.field->set(c, *v, error)) return true;
+    error = f.where + ": " + error;
+    return false;
+}
+
+namespace {
+
 // Returns the value to hand to the field: the constant itself, or `storage` filled with the targets
-// of this instance. Null (with an error) when a reference does not resolve.
-const Value* SceneBuilder::resolve(const ValueDef& s, const Slots& slots, Value& storage) {
+// of this instance. Null (with "where: what" in `error`) when a reference does not resolve.
+const Value* resolve(const ValueDef& s, const std::vector<Object*>& slots, Value& storage,
+                     std::string& error) {
     switch (s.form) {
     case ValueDef::Form::Constant:
         return &s.constant;
@@ -153,9 +166,9 @@ const Value* SceneBuilder::resolve(const ValueDef& s, const Slots& slots, Value&
             storage = Value::ofObject(Ref<Object>(o));
             return &storage;
         }
-        Component* c = o ? firstOf(o, *s.type) : nullptr;
+        Component* c = o ? SceneBuilder::firstOf(o, *s.type) : nullptr;
         if (!c) {
-            fail(s.where + ": object \"@" + s.name + "\" has no " + s.type->name + " component");
+            error = s.where + ": object \"@" + s.name + "\" has no " + s.type->name + " component";
             return nullptr;
         }
         storage = Value::ofComponent(Ref<Component>(c));
@@ -166,7 +179,7 @@ const Value* SceneBuilder::resolve(const ValueDef& s, const Slots& slots, Value&
         storage.items.reserve(s.items.size());
         for (const ValueDef& item : s.items) {
             Value inner;
-            const Value* r = resolve(item, slots, inner);
+            const Value* r = resolve(item, slots, inner, error);
             if (!r) return nullptr;
             storage.items.push_back(r == &inner ? std::move(inner) : *r);
         }
@@ -176,7 +189,7 @@ const Value* SceneBuilder::resolve(const ValueDef& s, const Slots& slots, Value&
         storage = Value::record();
         for (const auto& [name, field] : s.fields) {
             Value inner;
-            const Value* r = resolve(field, slots, inner);
+            const Value* r = resolve(field, slots, inner, error);
             if (!r) return nullptr;
             storage.fields.emplace_back(name, r == &inner ? std::move(inner) : *r);
         }
@@ -185,8 +198,8 @@ const Value* SceneBuilder::resolve(const ValueDef& s, const Slots& slots, Value&
     case ValueDef::Form::TemplateLink: {
         std::shared_ptr<const TemplateDef> t = s.link.lock();
         if (!t) {
-            fail(s.where + ": template \"" + s.name +
-                 "\" is no longer loaded (its scene loader was destroyed)");
+            error = s.where + ": template \"" + s.name +
+                    "\" is no longer loaded (its scene loader was destroyed)";
             return nullptr;
         }
         storage = Value::ofString(s.name);
@@ -196,5 +209,7 @@ const Value* SceneBuilder::resolve(const ValueDef& s, const Slots& slots, Value&
     }
     return nullptr;
 }
+
+} // namespace
 
 } // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 
 class Component;
 class Object;
+struct ComponentType;
 class World;
 
 // Building runs in two passes so that every reference can reach anything of its file, later entries
@@ -18,6 +19,10 @@ class World;
 // finish() fills the fields and applies the component overrides, in file order (a template's own
 // values first, then the overrides of the placement that holds it). The world must be building
 // (World::beginBuild) for the whole time, so that no callback runs on a half-filled component.
+//
+// Instantiation does not come here: TemplatePlan (engine/data/TemplatePlan.hpp) compiles a template
+// by a dry run of these passes and replays the result. A change to what the passes do or in which
+// order must be made there as well; TemplatePlanTest compares the copies the two build.
 class SceneBuilder {
 public:
     // Errors are appended as "file:/pointer (line N): what".
@@ -27,6 +32,16 @@ public:
     Object* addTemplate(const TemplateDef& tmpl, Object* parent);
     // False when any field or override could not be applied.
     bool finish();
+
+    // Shared with TemplatePlan, which replays what these passes do for a template.
+    // Fills one field from its parsed value, resolving references against `slots` (the objects of
+    // the value's file scope, by slot). False, with "where: what" in `error`, when it cannot.
+    static bool fillField(Component* component, const FieldDef& field, const std::vector<Object*>& slots,
+                          std::string& error);
+    // The first component of the object that is one of `type` (or derived), or null.
+    static Component* firstOf(Object* object, const ComponentType& type);
+    // What an object entry, a placement or an override sets on an object.
+    static void applyProps(Object* object, const ObjectProps& props);
 
 private:
     using Slots = std::vector<Object*>;
@@ -44,7 +59,6 @@ private:
     Object* walk(Object* root, const std::vector<int>& path, const std::string& where);
     void applyOverride(const Task& task);
     void fill(Component* component, const FieldDef& field, const Slots& slots);
-    const Value* resolve(const ValueDef& def, const Slots& slots, Value& storage);
     void fail(std::string message);
 
     World& world_;

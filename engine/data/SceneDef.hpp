@@ -15,6 +15,7 @@ namespace engine {
 struct ComponentType;
 struct FieldInfo;
 struct TemplateDef;
+class TemplatePlan;
 
 // Every file is parsed once into these plain structs: values are already converted for the type of
 // the field they go to, and references between objects are kept as slot numbers of the file's ids,
@@ -121,6 +122,10 @@ struct TemplateDef {
     std::string name; // "props/house", or "file.json#local" for an inline one
     NodeDef root;
     int slotCount = 0;
+    // What instantiating replays, compiled from the parts above on the first instantiation
+    // (TemplatePlan::of). It points into them, so it lives exactly as long as they do; the parts
+    // never change once parsed, so it never goes stale. Main thread only, like building.
+    mutable std::shared_ptr<const TemplatePlan> plan;
 };
 
 struct SceneDef {

@@ -24,6 +24,7 @@ std::shared_ptr<Material> MaterialLibrary::define(const std::string& name, Mater
         }
     }
     *e.shared = std::move(material);
+    byName_[name] = e.shared;
     return e.shared;
 }
 
@@ -39,8 +40,8 @@ std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
 }
 
 std::shared_ptr<Material> MaterialLibrary::find(const std::string& name) const {
-    auto it = defined_.find(name);
-    return it == defined_.end() ? nullptr : it->second.shared;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 void MaterialLibrary::resetAll() {

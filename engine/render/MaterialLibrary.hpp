@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -44,7 +45,9 @@ private:
         std::shared_ptr<Material> shared;
         bool reported = false;
     };
-    std::map<std::string, Entry> defined_;
+    std::map<std::string, Entry> defined_; // sorted: names() and resets walk it
+    // The same shared materials hashed by name: every renderer that goes live looks its material up.
+    std::unordered_map<std::string, std::shared_ptr<Material>> byName_;
     std::map<std::string, StandIn> unknown_;
 };
 
