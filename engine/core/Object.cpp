@@ -72,7 +72,11 @@ bool Object::isChildOf(const Object& ancestor) const {
 }
 
 void Object::setParent(Object* parent, bool keepWorldPose) {
+    Object* before = parent_;
     world_->reparent(this, parent, keepWorldPose);
+    // The cached world poses below notice the new parent by themselves; the local stamp marks the move
+    // for mirrors of poses relative to an ancestor (physics compounds), even when the local pose is kept.
+    if (parent_ != before) transform_.parentChanged();
 }
 
 Component* Object::attachComponent(std::unique_ptr<Component> component, std::string typeName) {

@@ -131,7 +131,7 @@ struct PhysicsBackend::State {
         btVector3 angularBefore{0, 0, 0};
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -140,6 +140,17 @@ struct PhysicsBackend::State {
     std::vector<Actor> actors;
     std::vector<int> freeIds;
     std::vector<int> moving; // ids of dynamic and kinematic actors
+
+    // The dispatcher's pools of contact manifolds and pair algorithms are built element by element when
+    // the world is made (4096 of each by default: megabytes touched at every boot, a few ms). Our scenes
+    // keep far fewer pairs close at once; past the pool the dispatcher takes each one from the heap, so
+    // a smaller pool changes no result, only where a busy scene's extra pairs live.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
 
     State() {
         world.setGravity(gravity);

@@ -122,8 +122,9 @@ struct PhysicsSystem::Push {
     bool torque = false;
 };
 
-// A live collider. Its owner is looked up by walking up from its object; it is either a shape of its
-// owner's actor (`slot`) or, with no owner, a static actor of its own (`actor`).
+// A live collider. Its owner is looked up by walking up from its object (again when bodies came or went
+// or its pose stamp moved); it is either a shape of its owner's actor (`slot`) or, with no owner, a
+// static actor of its own (`actor`).
 struct PhysicsSystem::ColliderRec {
     Collider* collider = nullptr;
     uint32_t serial = 0; // unique per joining: a collider that leaves and comes back is a new one
@@ -133,8 +134,9 @@ struct PhysicsSystem::ColliderRec {
     bool warned = false;   // its data problem was written once
     int actor = -1;
     int slot = -1;
-    Mat4 seen;            // world matrix (static) or the matrix relative to the owner's object, as built
-    PhysicsShape applied; // shape(1, 1, 1) as built: the fields that were pushed
+    Mat4 seen;              // world matrix (static) or the matrix relative to the owner's object, as built
+    uint64_t seenStamp = 0; // poseStamp() when `seen` was taken: equal stamps, same matrix
+    PhysicsShape applied;   // shape(1, 1, 1) as built: the fields that were pushed
 };
 
 // A live Rigidbody and its actor.
@@ -429,7 +431,36 @@ PhysicsSystem::BodyRec* PhysicsSystem::resolveOwner(const ColliderRec& r, Mat4& 
     return nullptr;
 }
 
+// What `seen` depends on, as a stamp: the world stamp of a static collider's transform; for a part of a
+// body, the newest local stamp on the chain from its object up to (not including) the body's object, as
+// only those poses place it on the body. A chain that no longer reaches the body gives a stamp that
+// never matches, so the owner is looked up again.
+uint64_t PhysicsSystem::poseStamp(const ColliderRec& r) const {
+    const Object* own = &r.collider->object();
+    if (!r.owner) return own->transform().worldStamp();
+    uint64_t newest = 0;
+    for (const Object* o = own; o; o = o->parent()) {
+        if (o == r.owner->object) return newest;
+        newest = std::max(newest, o->transform().localStamp());
+    }
+    return std::numeric_limits<uint64_t>::max();
+}
+
 void PhysicsSystem::check(ColliderRec& r) {
+    if (r.resolved && !ownersChanged_) {
+        uint64_t stamp = poseStamp(r);
+        if (stamp == r.seenStamp) {
+            // Neither its owner nor its pose can have changed (owners change only when a body comes or
+            // goes, or the chain is re-parented, which moves the stamps): only the fields need a look.
+            if (!r.owner && r.dirty) return;
+            if (r.collider->shape(Vec3::one()) == r.applied) return;
+            if (r.owner)
+                r.owner->dirty = true;
+            else
+                r.dirty = true;
+            return;
+        }
+    }
     Mat4 m;
     BodyRec* owner = resolveOwner(r, m);
     if (!r.resolved || owner != r.owner) {
@@ -448,7 +479,10 @@ void PhysicsSystem::check(ColliderRec& r) {
     if (!owner && r.dirty) return; // rebuilt from scratch anyway
     PhysicsShape fields = r.collider->shape(Vec3::one());
     bool sameFields = fields == r.applied;
-    if (sameFields && sameMatrix(m, r.seen)) return;
+    if (sameFields && sameMatrix(m, r.seen)) {
+        r.seenStamp = poseStamp(r);
+        return;
+    }
     if (owner) {
         owner->dirty = true; // a part moved on its body, or changed: the compound is rebuilt
         return;
@@ -457,6 +491,7 @@ void PhysicsSystem::check(ColliderRec& r) {
         Transform& t = r.collider->transform();
         backend_->teleport(r.actor, t.transformPoint(r.collider->center), t.rotation());
         r.seen = m;
+        r.seenStamp = poseStamp(r);
         return;
     }
     r.dirty = true;
@@ -556,6 +591,7 @@ void PhysicsSystem::rebuildBody(BodyRec& b) {
         Mat4 relative;
         resolveOwner(*r, relative);
         r->seen = relative;
+        r->seenStamp = poseStamp(*r);
         Collider& c = *r->collider;
         r->applied = c.shape(Vec3::one());
         warnProblem(*r);
@@ -593,6 +629,7 @@ void PhysicsSystem::rebuildStatic(ColliderRec& r) {
     Mat4 m;
     resolveOwner(r, m);
     r.seen = m;
+    r.seenStamp = poseStamp(r);
     Collider& c = *r.collider;
     r.applied = c.shape(Vec3::one());
     warnProblem(r);

@@ -34,7 +34,9 @@ struct TouchPoint;
 // rest of a long frame is dropped). Each step:
 //  1. pushes into the simulation what game code changed since the last step: transforms (a teleport
 //     of the body or static collider: no sweep, and a dynamic body loses its velocity), component
-//     fields, colliders and bodies that became live or stopped being live, re-parenting;
+//     fields, colliders and bodies that became live or stopped being live, re-parenting; a collider
+//     whose transform stamps (see Transform) are those of its last sync costs a stamp compare and a
+//     look at its fields, so still geometry costs next to nothing however much of it a scene holds;
 //  2. steps the simulation;
 //  3. writes the poses of dynamic (and moved kinematic) bodies into their objects' transforms;
 //  4. compares the pairs of colliders touching now with those of the previous step, collects a report
@@ -121,6 +123,7 @@ private:
     void check(ColliderRec& r);
     void checkBody(BodyRec& b);
     BodyRec* resolveOwner(const ColliderRec& r, Mat4& matrix) const;
+    uint64_t poseStamp(const ColliderRec& r) const;
     void detach(ColliderRec& r);
     void rebuildBody(BodyRec& b);
     void rebuildStatic(ColliderRec& r);

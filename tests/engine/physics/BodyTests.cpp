@@ -1,6 +1,8 @@
 // tests/engine/physics/BodyTests.cpp — bodies fall and rest, freeze, teleport, take forces and moves,
 // leave with their objects, and step only with game time.
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.hpp"
 
@@ -338,6 +340,20 @@ TEST_F(PhysicsTest, PhysicsStepsOnlyWithGameTime) {
     frames(3);
     EXPECT_EQ(physics->stepCount(), steps + 5);
     EXPECT_LT(at(o).y, p.y);
+}
+
+// The simulation keeps a small pool of contact records and takes more from the heap: a scene with many
+// more touching pairs than that still simulates every one of them.
+TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolHoldsAllComeToRest) {
+    box("Floor", {0, -0.5f, 0}, {100, 1, 100}, Kind::Static);
+    std::vector<Object*> crates;
+    for (int i = 0; i < 17; ++i)
+        for (int j = 0; j < 17; ++j) // 289 crates 1 m apart: each touches the floor and its neighbours
+            crates.push_back(box("Crate", {i * 1.0f - 8, 0.6f, j * 1.0f - 8}, {1, 1, 1}, Kind::Dynamic));
+    frames(60);
+    int resting = 0;
+    for (Object* c : crates) resting += std::fabs(at(c).y - 0.5f) < 0.02f;
+    EXPECT_EQ(resting, static_cast<int>(crates.size()));
 }
 
 TEST(PhysicsInstall, BodiesLiveBeforeTheSystemJoinIt) {

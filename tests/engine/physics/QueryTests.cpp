@@ -1,5 +1,9 @@
 // tests/engine/physics/QueryTests.cpp — ray and sphere queries: what they hit, what they skip, and
 // which changes they see.
+#include <functional>
+#include <iterator>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsFixture.hpp"
 
 namespace physicstest {
@@ -83,6 +87,77 @@ TEST_F(QueryTest, ASphereFindsEachOverlappingObjectOnce) {
     EXPECT_EQ(found[0].get(), gate);
     EXPECT_EQ(found[1].get(), nearCrate);
     EXPECT_TRUE(physics->overlapSphere({0, 0, 7.5f}, 1.0f).empty());
+}
+
+// The sync skips colliders whose poses and fields have not changed since the last one; each of these
+// changes reaches a collider without touching its own transform (or touches only its fields), after
+// several steps in which nothing changed. Each case leaves the top of the collider it returns at
+// y = 3.5 in its own lane along x.
+TEST_F(QueryTest, ChangesReachingAColliderThroughItsParentsOrFieldsArePushed) {
+    struct Case {
+        const char* what;
+        std::function<Object*(float x, std::function<void()>& change)> build;
+    };
+    const Case cases[] = {
+        {"an ancestor two levels up moved",
+         [&](float x, std::function<void()>& change) {
+             Object* top = world.createObject("Top");
+             top->transform().setPosition({x, 0, 0});
+             Object* crate = world.createObject("Crate", world.createObject("Mid", top));
+             crate->addComponent<engine::BoxCollider>();
+             change = [=] { top->transform().setPosition({x, 3, 0}); };
+             return crate;
+         }},
+        {"re-parented without keeping its world pose",
+         [&](float x, std::function<void()>& change) {
+             Object* crate = box("Crate", {x, 0, 0}, {1, 1, 1}, Kind::Static);
+             Object* high = world.createObject("High"); // the crate keeps its local (x, 0, 0)
+             high->transform().setPosition({0, 3, 0});
+             change = [=] { crate->setParent(high, /*keepWorldPose=*/false); };
+             return crate;
+         }},
+        {"the node between a part and its body re-parented on the body",
+         [&](float x, std::function<void()>& change) {
+             Object* cart = object("Cart", {x, 0, 0}, Kind::Kinematic);
+             Object* low = world.createObject("Low", cart);
+             Object* high = world.createObject("High", cart);
+             high->transform().setLocalPosition({0, 3, 0});
+             Object* mount = world.createObject("Mount", low);
+             Object* part = world.createObject("Part", mount);
+             part->addComponent<engine::BoxCollider>();
+             change = [=] { mount->setParent(high, /*keepWorldPose=*/false); };
+             return part;
+         }},
+        {"static geometry re-parented onto a body that then moved",
+         [&](float x, std::function<void()>& change) {
+             Object* crate = box("Crate", {x, 0, 0}, {1, 1, 1}, Kind::Static);
+             Object* cart = object("Cart", {x, 0, 0}, Kind::Kinematic);
+             change = [=] {
+                 crate->setParent(cart);
+                 cart->transform().setPosition({x, 3, 0});
+             };
+             return crate;
+         }},
+        {"a field changed on a collider that did not move",
+         [&](float x, std::function<void()>& change) {
+             Object* crate = box("Crate", {x, 0, 0}, {1, 1, 1}, Kind::Static);
+             change = [=] { crate->getComponent<engine::BoxCollider>()->size = {1, 7, 1}; };
+             return crate;
+         }},
+    };
+    std::vector<std::function<void()>> changes(std::size(cases));
+    std::vector<Object*> hitWanted;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        hitWanted.push_back(cases[i].build(10.0f * static_cast<float>(i + 1), changes[i]));
+    frames(3);
+    for (auto& change : changes) change();
+    physics->syncTransforms();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto hit = physics->raycast({10.0f * static_cast<float>(i + 1), 10, 0}, {0, -1, 0});
+        ASSERT_TRUE(hit) << cases[i].what;
+        EXPECT_EQ(hit->object.get(), hitWanted[i]) << cases[i].what;
+        EXPECT_NEAR(hit->point.y, 3.5f, 1e-3f) << cases[i].what;
+    }
 }
 
 } // namespace
