@@ -159,6 +159,9 @@ void Runtime::shutdown() {
     }
     services_.reset();
     audio_.reset();
+    // The game's statics (service instances, the wallet) point into what was just freed: another
+    // Runtime in this process (the attract mode, a benchmark's next boot) must not find them.
+    engine::Statics::resetAll();
 }
 
 bool Runtime::quitRequested() const {

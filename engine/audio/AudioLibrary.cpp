@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -82,8 +81,15 @@ AudioClip AudioLibrary::load(const std::string& name) const {
         Log::error("audio: clip " + inQuotes(name) + " cannot be read: " + path.string() + " does not open");
         return {};
     }
-    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
+    // One read of the whole file: a music clip is megabytes, too many for a byte-by-byte iterator.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!bytes.empty())
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (size < 0 || in.bad() ||
+        (!bytes.empty() && in.gcount() != static_cast<std::streamsize>(bytes.size()))) {
         Log::error("audio: clip " + inQuotes(name) + " cannot be read: reading " + path.string() + " failed");
         return {};
     }
