@@ -91,9 +91,13 @@ void WindowLoop::endRun() {
 void WindowLoop::present() {
     if (closed_ || attractStopped_) return;
     // A frame that loaded a scene shows it before its first-frame calls have all run (see
-    // World::sceneLoadedThisFrame): the previous picture stays up one frame longer.
+    // World::sceneLoadedThisFrame): the previous picture stays up one frame longer. The very first
+    // frame has no previous picture to keep: it is shown, rather than whatever the new window holds.
     const bool loadedScene = runtime_->world().sceneLoadedThisFrame();
-    if (!loadedScene) window_->swap();
+    if (!loadedScene || !presented_) {
+        window_->swap();
+        presented_ = true;
+    }
     readEvents();
     if (stats_) stats_->frame(frameBegan_, engine::Clock::now(), loadedScene, runtime_->world().sceneName());
     delta_ = pacer_.frame();

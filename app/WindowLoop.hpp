@@ -91,6 +91,7 @@ private:
     double idle_ = 0;             // real seconds since the last input event
     double delta_ = 1.0 / 60.0;   // the next free-play frame's
     double frameBegan_ = 0;       // when the pacer last let a frame start (Clock seconds)
+    bool presented_ = false;      // a frame has been shown in this window
     std::unique_ptr<FrameStats> stats_;
     std::string statsFile_;
 };
