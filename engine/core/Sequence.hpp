@@ -2,6 +2,7 @@
 // This is the one engine header that includes <coroutine>; keep the coroutine types behind it.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -9,6 +10,7 @@
 namespace engine {
 
 class World;
+struct WaitAwaiter;
 
 // The return type of a timed sequence: `engine::Sequence waitlevelComplete();`. It does nothing until
 // a component starts it (Component::start), which runs the body at once up to its first wait.
@@ -16,7 +18,28 @@ class Sequence {
 public:
     struct promise_type {
         std::exception_ptr fault; // a fault inside the body ends the sequence; the engine logs it
+        double waitSeconds = 0;   // the wait the body last suspended on, when `waiting`
         uint32_t record = 0;      // the world's record of this running sequence
+        bool waiting = false;     // set as the body suspends on a wait; the world queues it and clears it
+
+        // Every co_await in a sequence body is a wait (Component::wait, nextFrame; anything else does
+        // not compile there). It suspends through this inline awaiter, which notes the wait in the
+        // promise, where the world reads it as soon as the resume returns: no call out of the body
+        // and no lookup of the record on the way.
+        struct Suspend {
+            double seconds;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
+                h.promise().waitSeconds = seconds > 0 ? seconds : 0;
+                h.promise().waiting = true;
+            }
+            void await_resume() const noexcept {}
+        };
+        Suspend await_transform(const WaitAwaiter& wait) const noexcept;
+
+        // Coroutine frames come from a pool (see Sequence.cpp), not one heap block each.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -53,7 +76,9 @@ private:
 
 // What `co_await wait(s)` and `co_await nextFrame()` suspend on. A positive wait needs that much game
 // time; a wait of 0 (and nextFrame) resumes in the next frame even at time scale 0. Never resumes in
-// the frame in which it began.
+// the frame in which it began. A sequence body never suspends on it directly: its promise turns it
+// into the inline Suspend above (await_transform); await_suspend, in Component.cpp, notes a wait
+// the same way through World::enqueueWait.
 struct WaitAwaiter {
     World* world = nullptr;
     double seconds = 0.0;
@@ -62,5 +87,10 @@ struct WaitAwaiter {
     void await_suspend(Sequence::Handle h);
     void await_resume() const noexcept {}
 };
+
+inline Sequence::promise_type::Suspend
+Sequence::promise_type::await_transform(const WaitAwaiter& wait) const noexcept {
+    return {wait.seconds};
+}
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Log.hpp"
 
@@ -13,15 +14,15 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr double kTimeTolerance = 1e-6; // thirty steps of 1/60 s make 0.5 s
-constexpr size_t kPrefetchRecord = 16;  // how far ahead due resumes are prefetched: records first,
-constexpr size_t kPrefetchFrame = 8;    // then, once those are near, their coroutine frames
 } // namespace
 
-// A running sequence. The coroutine frame is owned here; the component keeps the record id.
+// A running sequence: the part that step 7 reads, kept small (24 bytes) so that the records of
+// thousands of sequences falling due together share cache lines; the name, read only to report a
+// fault, is kept apart in `sequenceNames`. The coroutine frame is owned here; the component keeps the
+// record id.
 struct World::SequenceRecord {
     Sequence::Handle handle;
     Component* owner = nullptr; // valid while the record lives: stopping happens before a component dies
-    std::string name;
     uint32_t generation = 1;
     bool alive = false;
     bool running = false;       // inside resume(): destroying the frame now would be undefined
@@ -38,48 +39,79 @@ struct World::CallRecord {
     bool alive = false;
 };
 
-// One due item: a sequence to resume, a call to make, or an object to destroy.
+// Tickets rise with every push into either queue, so "began in this frame" is a ticket above the last
+// one handed out before the frame began: an entry never fires in the frame in which it began.
+
+// One item of the timed queue: a call to make or an object to destroy.
 struct World::TimerEntry {
-    enum Kind : uint8_t { Resume, Call, DestroyObject };
+    enum Kind : uint8_t { Call, DestroyObject };
     double due = 0;
-    uint64_t ticket = 0;    // ties in the order in which they were started
-    int64_t beganFrame = 0; // never due in the frame in which it began
+    uint64_t ticket = 0; // ties in the order in which they were started
     uint32_t id = 0;
     uint32_t generation = 0;
-    Kind kind = Resume;
+    Kind kind = Call;
+};
+
+// One waiting sequence: the same order fields, no kind (24 bytes).
+struct World::ResumeEntry {
+    double due = 0;
+    uint64_t ticket = 0;
+    uint32_t id = 0;
+    uint32_t generation = 0;
 };
 
 namespace {
 
+// Where a drain of a queue stops: entries after it stay queued.
+struct TimerKey {
+    double due = 0;
+    uint64_t ticket = 0;
+};
+
 // A FIFO on one reused buffer: timers that fall due every frame cycle through the same memory instead
 // of allocating and freeing deque blocks as they go.
-template <class Entry>
+template <class Entry, class Later>
 class Ring {
 public:
     bool empty() const { return count_ == 0; }
     const Entry& front() const { return buffer_[head_]; }
-    const Entry* at(size_t i) const { return i < count_ ? &buffer_[(head_ + i) & mask_] : nullptr; }
+    const Entry& operator[](size_t i) const { return buffer_[(head_ + i) & mask_]; }
+    // How many entries from the front do not come after `key` (the ring is in order).
+    size_t countUpTo(const TimerKey& key) const {
+        size_t lo = 0, hi = count_;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (Later{}((*this)[mid], key))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
     const Entry& back() const { return buffer_[(head_ + count_ - 1) & mask_]; }
-    void pop_front() {
-        head_ = (head_ + 1) & mask_;
-        --count_;
+    void pop_front(size_t n = 1) {
+        head_ = (head_ + n) & mask_;
+        count_ -= n;
     }
     void push_back(const Entry& e) {
-        if (count_ == mask_ + 1 || buffer_.empty()) grow();
+        if (count_ == capacity_) grow();
         buffer_[(head_ + count_) & mask_] = e;
         ++count_;
     }
 
 private:
     [[gnu::noinline]] void grow() {
-        std::vector<Entry> bigger(buffer_.empty() ? 64 : buffer_.size() * 2); // a power of two
+        const size_t capacity = capacity_ == 0 ? 64 : capacity_ * 2; // a power of two
+        auto bigger = std::make_unique<Entry[]>(capacity);
         for (size_t i = 0; i < count_; ++i) bigger[i] = buffer_[(head_ + i) & mask_];
-        buffer_.swap(bigger);
-        mask_ = buffer_.size() - 1;
+        buffer_ = std::move(bigger);
+        capacity_ = capacity;
+        mask_ = capacity - 1;
         head_ = 0;
     }
 
-    std::vector<Entry> buffer_;
+    std::unique_ptr<Entry[]> buffer_;
+    size_t capacity_ = 0;
     size_t mask_ = 0; // capacity - 1
     size_t head_ = 0;
     size_t count_ = 0;
@@ -97,26 +129,61 @@ public:
     bool empty() const { return size_ == 0; }
     const Entry& top() const { return front_ < kRuns ? runs_[front_].front() : heap_.front(); }
 
-    void push(const Entry& e) {
-        // The common case, kept small enough to inline: it follows the previous push into its run.
-        if ((occupied_ & (1u << last_)) && Later{}(e, runs_[last_].back())) {
-            const bool least = Later{}(top(), e);
+    void push(Entry e) {
+        // The common case, kept small enough to inline: it follows the back of the run of the previous
+        // push. (By value: a reference would keep the entry in memory on this path too.)
+        if (Later{}(e, lastBack_)) {
             runs_[last_].push_back(e);
+            lastBack_ = {e.due, e.ticket};
             ++size_;
-            if (least) front_ = last_;
+            // Behind the back of its run, it can be the least only when another run or the heap holds
+            // the front.
+            if (front_ != last_ && Later{}(top(), e)) front_ = last_;
             return;
         }
         pushSearching(e);
     }
 
-    // The entry `i` places behind the front in the front's run (not necessarily the i-th to fire, as
-    // other runs may interleave): for prefetching only.
-    const Entry* ahead(size_t i) const { return front_ < kRuns ? runs_[front_].at(i) : nullptr; }
+    // Pops and fires, in order, every entry that does not come after `bound`. `fire(entry)` may push;
+    // a pushed entry is fired in the same drain only if it comes before `bound`, and then not
+    // necessarily in order (step 7 fires none of those: they began in its frame).
+    // The front run is taken in batches: its entries are fired where they lie, up to the least front
+    // of the other runs and the heap, and popped together afterwards, so that the thousands falling
+    // due in one frame cost no search for the next front each.
+    template <class Fire>
+    void drain(const TimerKey& bound, Fire&& fire) {
+        while (size_ != 0) {
+            if (Later{}(top(), bound)) return;
+            if (front_ == kRuns) {
+                const Entry e = heap_.front();
+                pop();
+                fire(e);
+                continue;
+            }
+            const size_t r = front_;
+            TimerKey end = bound;
+            if (!heap_.empty() && Later{}(end, heap_.front()))
+                end = {heap_.front().due, heap_.front().ticket};
+            for (unsigned rest = occupied_ & ~(1u << r); rest != 0; rest &= rest - 1) {
+                const Entry& f = runs_[static_cast<size_t>(std::countr_zero(rest))].front();
+                if (Later{}(end, f)) end = {f.due, f.ticket};
+            }
+            Ring<Entry, Later>& run = runs_[r];
+            // The batch: the entries up to `end`, counted before any fires (the front is one of them).
+            // Pushes only append to a ring, so their places stay put while they fire.
+            const size_t n = run.countUpTo(end);
+            for (size_t i = 0; i < n; ++i) fire(run[i]); // valid until `fire` pushes (the ring may grow)
+            run.pop_front(n);
+            size_ -= n;
+            if (run.empty()) emptied(r);
+            findFront();
+        }
+    }
 
     void pop() {
         if (front_ < kRuns) {
             runs_[front_].pop_front();
-            if (runs_[front_].empty()) occupied_ &= ~(1u << front_);
+            if (runs_[front_].empty()) emptied(front_);
         } else {
             std::pop_heap(heap_.begin(), heap_.end(), Later{});
             heap_.pop_back();
@@ -128,7 +195,7 @@ public:
 private:
     static constexpr size_t kRuns = 8;
 
-    [[gnu::noinline]] void pushSearching(const Entry& e) {
+    [[gnu::noinline]] void pushSearching(Entry e) {
         size_t into = kRuns, vacant = kRuns;
         for (size_t r = 0; r < kRuns; ++r) {
             if (!(occupied_ & (1u << r))) {
@@ -143,6 +210,7 @@ private:
             runs_[into].push_back(e);
             occupied_ |= 1u << into;
             last_ = into;
+            lastBack_ = {e.due, e.ticket};
         } else {
             heap_.push_back(e);
             std::push_heap(heap_.begin(), heap_.end(), Later{});
@@ -150,6 +218,11 @@ private:
         const bool least = size_ == 0 || Later{}(top(), e);
         ++size_;
         if (least) front_ = into; // a heap push that became the least is at the heap's top: kRuns
+    }
+
+    void emptied(size_t r) {
+        occupied_ &= ~(1u << r);
+        if (r == last_) lastBack_ = kNothingFollows;
     }
 
     void findFront() {
@@ -164,11 +237,15 @@ private:
         }
     }
 
-    std::array<Ring<Entry>, kRuns> runs_; // each in (due, ticket) order
-    std::vector<Entry> heap_;             // the rest, a heap under Later
-    size_t front_ = kRuns;                // the run holding the least entry; kRuns: the heap
-    size_t last_ = 0;                     // the run that took the latest push
-    unsigned occupied_ = 0;               // bit r: run r is not empty
+    std::array<Ring<Entry, Later>, kRuns> runs_; // each in (due, ticket) order
+    std::vector<Entry> heap_;                    // the rest, a heap under Later
+    size_t front_ = kRuns;                       // the run holding the least entry; kRuns: the heap
+    size_t last_ = 0;                            // the run that took the latest push
+    // The back of run `last_`, or one that no entry follows when that run is empty: the common push
+    // compares with this alone.
+    static constexpr TimerKey kNothingFollows{std::numeric_limits<double>::infinity(), UINT64_MAX};
+    TimerKey lastBack_ = kNothingFollows;
+    unsigned occupied_ = 0; // bit r: run r is not empty
     size_t size_ = 0;
 };
 
@@ -176,24 +253,26 @@ private:
 
 struct World::Timers {
     struct Later {
-        bool operator()(const TimerEntry& a, const TimerEntry& b) const {
-            if (a.due != b.due) return a.due > b.due;
-            return a.ticket > b.ticket;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.due > b.due || (a.due == b.due && a.ticket > b.ticket);
         }
     };
-    using Queue = TimerQueue<TimerEntry, Later>;
     // Two queues, merged by (due, ticket) when they are drained, because they differ at time scale 0:
     // sequence resumes still run then (wait(0) and nextFrame resume in the next frame even when paused),
     // while scheduled calls and delayed destroys are held, including repeating calls that are behind
     // their due times and one-shot calls of no delay.
-    Queue resumes;
-    Queue timed;
-    Queue& queueFor(const TimerEntry& e) { return e.kind == TimerEntry::Resume ? resumes : timed; }
-    std::vector<SequenceRecord> sequences{1}; // index 0 unused
+    TimerQueue<ResumeEntry, Later> resumes;
+    TimerQueue<TimerEntry, Later> timed;
+    std::vector<ResumeEntry> laterResumes; // popped in step 7 but begun this frame: pushed back after it
+    std::vector<TimerEntry> laterTimed;
+    std::vector<SequenceRecord> sequences{1}; // index 0 unused: 0 is "no record"
+    std::vector<std::string> sequenceNames{1};
     std::vector<uint32_t> freeSequences;
     std::vector<CallRecord> calls{1};
     std::vector<uint32_t> freeCalls;
     uint64_t nextTicket = 0;
+    uint64_t frameFirstTicket = 0; // the last ticket handed out before this frame began
 };
 
 World::World(uint64_t seed) : timers_(std::make_unique<Timers>()), random_(seed) {
@@ -235,11 +314,10 @@ void World::destroy(Object* object) {
 
 void World::destroy(Object* object, double seconds) {
     if (!object) return;
-    if (seconds <= 0) return destroy(object);
+    if (!(seconds > 0)) return destroy(object); // NaN too: a NaN due time would never fall due
     TimerEntry e;
     e.due = time_ + seconds;
     e.ticket = ++timers_->nextTicket;
-    e.beganFrame = frameCount_;
     e.id = object->handleIndex();
     e.generation = object->ref().generation();
     e.kind = TimerEntry::DestroyObject;
@@ -509,6 +587,7 @@ void World::frame(double realDelta) {
     World* saved = g_current;
     g_current = this;
     ++frameCount_;
+    timers_->frameFirstTicket = timers_->nextTicket;
 
     // 1. A scene load requested during the previous frame.
     if (!pendingScene_.empty()) {
@@ -637,47 +716,63 @@ void World::startSequence(Component* owner, Sequence sequence, std::string_view 
     } else {
         id = static_cast<uint32_t>(t.sequences.size());
         t.sequences.emplace_back();
+        t.sequenceNames.emplace_back();
     }
     SequenceRecord& r = t.sequences[id];
     r.handle = h;
     r.owner = owner;
-    r.name = name;
     r.alive = true;
     r.running = false;
     r.stopRequested = false;
+    t.sequenceNames[id] = name;
     h.promise().record = id;
     owner->sequences_.push_back(id);
     resumeSequence(id);
 }
 
 void World::enqueueWait(uint32_t record, double seconds) {
-    SequenceRecord& r = timers_->sequences[record];
-    if (r.stopRequested) return; // stopped while running: it is destroyed when it suspends
-    TimerEntry e;
-    e.due = time_ + std::max(0.0, seconds);
-    e.ticket = ++timers_->nextTicket;
-    e.beganFrame = frameCount_;
-    e.id = record;
-    e.generation = r.generation;
-    e.kind = TimerEntry::Resume;
-    timers_->resumes.push(e);
+    Sequence::promise_type& p = timers_->sequences[record].handle.promise();
+    p.waitSeconds = seconds > 0 ? seconds : 0;
+    p.waiting = true;
 }
 
-void World::resumeSequence(uint32_t id) {
-    Sequence::Handle h = timers_->sequences[id].handle;
-    timers_->sequences[id].running = true;
+// The hot path of step 7: resume, then queue the wait the body suspended on. The wait is queued here
+// rather than inside the awaiter so that the record, just touched, is still at hand, and so that a
+// sequence stopped while it ran (by itself or by a callee) is freed instead of queued.
+[[gnu::always_inline]] inline void World::resumeSequence(uint32_t id) {
+    SequenceRecord* r = &timers_->sequences[id];
+    const Sequence::Handle h = r->handle;
+    r->running = true;
     h.resume(); // careful: this may start or stop other sequences and grow the record vector
-    SequenceRecord& r = timers_->sequences[id];
-    r.running = false;
-    if (h.done() || r.stopRequested) {
-        if (h.promise().fault) {
-            Component* owner = r.owner;
-            std::string name = r.name;
-            std::exception_ptr fault = h.promise().fault;
-            invoke(owner, name, [fault] { std::rethrow_exception(fault); });
-        }
-        freeSequence(id);
+    r = &timers_->sequences[id];
+    r->running = false;
+    Sequence::promise_type& p = h.promise();
+    if (p.waiting && !r->stopRequested) [[likely]] {
+        p.waiting = false;
+        Timers& t = *timers_;
+        ResumeEntry e;
+        e.due = time_ + p.waitSeconds;
+        e.ticket = ++t.nextTicket;
+        e.id = id;
+        e.generation = r->generation;
+        t.resumes.push(e);
+        return;
     }
+    finishSequence(id);
+}
+
+// Finished, faulted or stopped while it ran. (A body can suspend on nothing but a wait: the promise
+// transforms every co_await into one.)
+void World::finishSequence(uint32_t id) {
+    const Sequence::Handle h = timers_->sequences[id].handle;
+    assert((h.done() || timers_->sequences[id].stopRequested) && "a sequence suspended without a wait");
+    if (h.promise().fault) {
+        Component* owner = timers_->sequences[id].owner;
+        std::string name = timers_->sequenceNames[id];
+        std::exception_ptr fault = h.promise().fault;
+        invoke(owner, name, [fault] { std::rethrow_exception(fault); });
+    }
+    freeSequence(id);
 }
 
 void World::freeSequence(uint32_t id) {
@@ -725,7 +820,6 @@ void World::scheduleCall(Component* owner, std::function<void()> call, double de
     TimerEntry e;
     e.due = time_ + std::max(0.0, delay);
     e.ticket = ++t.nextTicket;
-    e.beganFrame = frameCount_;
     e.id = id;
     e.generation = r.generation;
     e.kind = TimerEntry::Call;
@@ -767,39 +861,46 @@ void World::fireCall(uint32_t id) {
 
 void World::runDueTimers() {
     Timers& t = *timers_;
-    std::vector<TimerEntry> later; // began this frame: due at the earliest in the next one
-    auto isDue = [this](const Timers::Queue& q) {
-        return !q.empty() && q.top().due <= time_ + kTimeTolerance;
+    const double limit = time_ + kTimeTolerance;
+    const uint64_t firstTicket = t.frameFirstTicket;
+    const auto resume = [&](const ResumeEntry& e) {
+        if (e.ticket > firstTicket) [[unlikely]] {
+            t.laterResumes.push_back(e);
+            return;
+        }
+        // A freed record's generation has moved on, so this also tells that it is alive.
+        if (timers_->sequences[e.id].generation == e.generation) resumeSequence(e.id);
     };
     for (;;) {
-        // Read the scale each time: a call that pauses holds every call after it in this step.
-        bool resumeDue = isDue(t.resumes);
-        bool timedDue = timeScale_ > 0 && isDue(t.timed);
-        if (!resumeDue && !timedDue) break;
-        Timers::Queue& q = resumeDue && (!timedDue || !Timers::Later{}(t.resumes.top(), t.timed.top()))
-                               ? t.resumes
-                               : t.timed;
-        TimerEntry e = q.top();
-        q.pop();
-        if (e.beganFrame >= frameCount_) {
-            later.push_back(e);
+        // The scale is read again after every call and sequence step: one that pauses holds every call
+        // after it in this step, and one that unpauses releases those that are due.
+        const bool timedDue = !t.timed.empty() && t.timed.top().due <= limit;
+        const bool held = timedDue && !(timeScale_ > 0);
+        // The resumes that fell due before the next call (all of them when no call is due or the due
+        // ones are held). The call stays the next one whatever the resumes start: what they start
+        // begins in this frame and cannot fire in it.
+        TimerKey bound{limit, UINT64_MAX};
+        if (timedDue && !held) bound = {t.timed.top().due, t.timed.top().ticket};
+        if (held) {
+            // One at a time, as each may unpause and so release the due calls.
+            while (!t.resumes.empty() && !(timeScale_ > 0) && !Timers::Later{}(t.resumes.top(), bound)) {
+                const ResumeEntry e = t.resumes.top();
+                t.resumes.pop();
+                resume(e);
+            }
+            if (!(timeScale_ > 0)) break;
+            continue;
+        }
+        t.resumes.drain(bound, resume);
+        if (!timedDue) break;
+        if (!(timeScale_ > 0)) continue; // a sequence step paused: the call is held
+        const TimerEntry e = t.timed.top();
+        t.timed.pop();
+        if (e.ticket > firstTicket) {
+            t.laterTimed.push_back(e);
             continue;
         }
         switch (e.kind) {
-        case TimerEntry::Resume:
-            // Resuming is a chain of dependent loads (record, coroutine frame, its owner): start those
-            // of the next few sequences now so that thousands falling due at once do not wait on
-            // memory one after another.
-            if (const TimerEntry* next = t.resumes.ahead(kPrefetchRecord);
-                next && next->id < t.sequences.size())
-                __builtin_prefetch(&t.sequences[next->id]);
-            if (const TimerEntry* next = t.resumes.ahead(kPrefetchFrame);
-                next && next->id < t.sequences.size())
-                if (void* frame = t.sequences[next->id].handle.address()) __builtin_prefetch(frame);
-            if (e.id < t.sequences.size() && t.sequences[e.id].alive &&
-                t.sequences[e.id].generation == e.generation)
-                resumeSequence(e.id);
-            break;
         case TimerEntry::Call: {
             if (e.id >= t.calls.size()) break;
             CallRecord& r = t.calls[e.id];
@@ -810,10 +911,9 @@ void World::runDueTimers() {
             CallRecord& after = t.calls[e.id];
             if (repeating && after.alive && after.generation == e.generation) {
                 TimerEntry next = e;
-                next.due = e.due + interval;   // from the due time, not from now: no drift
-                next.beganFrame = frameCount_; // at most one call per frame
-                next.ticket = ++t.nextTicket;
-                later.push_back(next);
+                next.due = e.due + interval;  // from the due time, not from now: no drift
+                next.ticket = ++t.nextTicket; // began this frame: at most one call per frame
+                t.laterTimed.push_back(next);
             }
             break;
         }
@@ -822,7 +922,10 @@ void World::runDueTimers() {
             break;
         }
     }
-    for (auto& e : later) t.queueFor(e).push(e);
+    for (const ResumeEntry& e : t.laterResumes) t.resumes.push(e);
+    t.laterResumes.clear();
+    for (const TimerEntry& e : t.laterTimed) t.timed.push(e);
+    t.laterTimed.clear();
 }
 
 void World::forget(Component* c) {

@@ -142,6 +142,8 @@ public:
     void setComponentEnabled(Component* c, bool on);
     void startSequence(Component* owner, Sequence sequence, std::string_view name);
     void stopSequences(Component* owner);
+    // Notes the wait a sequence suspends on (WaitAwaiter's own await_suspend; sequence bodies note
+    // theirs through Sequence::promise_type::await_transform, inline).
     void enqueueWait(uint32_t record, double seconds);
     void scheduleCall(Component* owner, std::function<void()> call, double delay, double interval,
                       bool repeating, std::string_view name);
@@ -153,6 +155,7 @@ public:
 
 private:
     struct SequenceRecord;
+    struct ResumeEntry;
     struct CallRecord;
     struct TimerEntry;
     struct Timers;
@@ -172,6 +175,7 @@ private:
     void makeLive(Component* c);
     void makeNotLive(Component* c);
     void resumeSequence(uint32_t record);
+    void finishSequence(uint32_t record);
     void freeSequence(uint32_t record);
     void fireCall(uint32_t record);
     void releaseCall(uint32_t record);

@@ -1,9 +1,10 @@
 // tests/engine/core/SequenceTests.cpp — timed sequences: waits in game time, stopping, independence, faults.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "tests/engine/core/CoreFixture.hpp"
@@ -258,6 +259,12 @@ TEST_F(Sequences, OneStoppedByAnEarlierStepOfTheSameFrameDoesNotResume) {
     EXPECT_TRUE(p->freed);
 }
 
+Sequence noteAfterNextFrame(Recorder* self, std::string what, bool unpause) {
+    co_await self->nextFrame();
+    if (unpause) self->world().setTimeScale(1);
+    self->note(what);
+}
+
 TEST_F(Sequences, OneWhoseComponentIsDestroyedIsDropped) {
     Recorder* r = runner();
     Object* o = &r->object();
@@ -278,6 +285,91 @@ TEST_F(Sequences, OneWhoseComponentIsDestroyedIsDropped) {
     world.destroy(o);
     world.frame();
     EXPECT_TRUE(theirs->freed);
+}
+
+// Each wait of many sequences, checked against a plain model of step 7: every frame, the waits that
+// began in an earlier frame and whose due time is reached, sorted by due time and then by the order
+// in which they began. The waits mix a few common lengths (long sorted runs of the queue), lengths
+// that interleave them, and odd ones that follow no run, so that the queue's runs, its heap and the
+// batches it fires from one run all take part.
+struct Resumed {
+    int64_t frame;
+    int sequence;
+    bool operator==(const Resumed&) const = default;
+};
+
+Sequence waitEach(Recorder* self, int id, std::vector<double> waits, std::vector<Resumed>* log) {
+    for (double w : waits) {
+        co_await self->wait(w);
+        log->push_back({self->world().frameCount(), id});
+    }
+}
+
+TEST_F(Sequences, ManyWaitsResumeInTheOrderTheyFellDueAndTiesInTheOrderTheyBegan) {
+    constexpr int kSequences = 300;
+    constexpr int kFrames = 120;
+    const double step = world.fixedStep();
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const double common[] = {0, step, 0.05, 0.1, 0.25};
+    std::vector<std::vector<double>> waits(kSequences);
+    for (auto& list : waits)
+        for (int i = 0; i < 12; ++i) list.push_back(next(4) != 0 ? common[next(5)] : 0.013 * (1 + next(40)));
+
+    // The model: (due, began, sequence, index of its next wait), one entry per waiting sequence.
+    struct Waiting {
+        double due;
+        uint64_t began;
+        int sequence;
+        size_t index;
+        int64_t frame;
+    };
+    std::vector<Waiting> waiting;
+    uint64_t began = 0;
+    double now = world.time();
+    for (int i = 0; i < kSequences; ++i) waiting.push_back({now + waits[i][0], ++began, i, 0, 0});
+    std::vector<Resumed> expected;
+    for (int64_t frame = 1; frame <= kFrames; ++frame) {
+        now += step;
+        std::vector<Waiting> due, rest;
+        for (const Waiting& w : waiting) (w.frame < frame && w.due <= now + 1e-6 ? due : rest).push_back(w);
+        std::sort(due.begin(), due.end(), [](const Waiting& a, const Waiting& b) {
+            return a.due != b.due ? a.due < b.due : a.began < b.began;
+        });
+        for (const Waiting& w : due) {
+            expected.push_back({frame, w.sequence});
+            if (w.index + 1 < waits[w.sequence].size())
+                rest.push_back(
+                    {now + waits[w.sequence][w.index + 1], ++began, w.sequence, w.index + 1, frame});
+        }
+        waiting = std::move(rest);
+    }
+
+    Recorder* r = runner();
+    std::vector<Resumed> log;
+    for (int i = 0; i < kSequences; ++i) r->start(waitEach(r, i, waits[i], &log));
+    frames(kFrames);
+    ASSERT_EQ(log.size(), expected.size());
+    for (size_t i = 0; i < log.size(); ++i)
+        ASSERT_EQ(log[i], expected[i])
+            << "resume " << i << ": frame " << log[i].frame << ", sequence " << log[i].sequence
+            << " instead of frame " << expected[i].frame << ", sequence " << expected[i].sequence;
+}
+
+TEST_F(Sequences, AStepThatUnpausesReleasesTheDueCallsInTheirPlace) {
+    Recorder* r = runner();
+    world.frame();
+    r->start(noteAfterNextFrame(r, "first step unpauses", true));
+    r->schedule([r] { r->note("call held while paused"); }, 0, "held");
+    r->start(noteAfterNextFrame(r, "second step", false));
+    world.setTimeScale(0);
+    journal.clear();
+    world.frame();
+    EXPECT_EQ(journal,
+              (Journal{"Runner.first step unpauses", "Runner.call held while paused", "Runner.second step"}));
 }
 
 } // namespace
