@@ -27,8 +27,10 @@ std::string line(const char* key, double seconds) {
 void FrameStats::frame(double began, double workEnded, bool loadedScene, const std::string& scene) {
     const double previous = lastBegan_;
     const bool previousLoaded = lastLoaded_;
+    const bool previousWasCut = lastWasCut_;
     lastBegan_ = began;
     lastLoaded_ = loadedScene;
+    lastWasCut_ = previousLoaded; // this frame is the first one shown after a load
     ++frames_;
     if (loadedScene)
         ++loads_;
@@ -37,12 +39,19 @@ void FrameStats::frame(double began, double workEnded, bool loadedScene, const s
     // The interval that ends here is the previous frame's: a load's own length is not a hitch.
     if (previous < 0.0 || previousLoaded) return;
     intervals_.push_back(began - previous);
+    // Nor is the first picture of a new scene's, which cuts from the old one: no motion runs across
+    // a cut for a late frame to break. Counted apart.
+    if (previousWasCut) {
+        cutMax_ = std::max(cutMax_, began - previous);
+        return;
+    }
     if (began - previous > 1.5 * target_ && hitches_.size() < 20) {
         char buf[160];
         std::snprintf(buf, sizeof buf, "hitch=frame %d, %.1f ms, %s\n", frames_ - 1,
                       (began - previous) * 1000.0, scene.c_str());
         hitches_.push_back(buf);
     }
+    if (began - previous > 1.5 * target_) ++hitchCount_;
 }
 
 std::string FrameStats::summary() const {
@@ -51,8 +60,7 @@ std::string FrameStats::summary() const {
     std::sort(work.begin(), work.end());
     double sum = 0.0;
     for (double i : intervals) sum += i;
-    const long hitches =
-        std::count_if(intervals.begin(), intervals.end(), [this](double i) { return i > 1.5 * target_; });
+    const long hitches = hitchCount_;
     std::string out = "frames=" + std::to_string(work.size()) + "\nloads=" + std::to_string(loads_) + "\n";
     out += line("target_ms", target_);
     out += line("interval_mean_ms", intervals.empty() ? 0.0 : sum / static_cast<double>(intervals.size()));
@@ -63,6 +71,7 @@ std::string FrameStats::summary() const {
     out += line("work_p50_ms", percentile(work, 0.50));
     out += line("work_p99_ms", percentile(work, 0.99));
     out += line("work_max_ms", work.empty() ? 0.0 : work.back());
+    out += line("cut_max_ms", cutMax_);
     out += "hitches=" + std::to_string(hitches) + "\n";
     for (const std::string& h : hitches_) out += h;
     return out;

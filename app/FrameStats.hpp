@@ -16,8 +16,9 @@ public:
     void frame(double began, double workEnded, bool loadedScene, const std::string& scene);
 
     // key=value lines: frames, loads, the interval's mean, p50, p95, p99 and max in ms, the work's
-    // p50, p99 and max in ms, and hitches: intervals over 1.5 target intervals outside loads, then
-    // one "hitch=" line for each of the first twenty: frame number, interval in ms, scene.
+    // p50, p99 and max in ms, the longest first frame of a scene (cut_max_ms), and hitches: intervals
+    // over 1.5 target intervals in play (neither a load nor a scene's first frame), then one "hitch="
+    // line for each of the first twenty: frame number, interval in ms, scene.
     std::string summary() const;
     bool write(const std::string& file) const;
 
@@ -25,6 +26,9 @@ private:
     double target_;
     double lastBegan_ = -1.0;
     bool lastLoaded_ = false;
+    bool lastWasCut_ = false;
+    double cutMax_ = 0.0; // the longest first shown frame of a scene
+    long hitchCount_ = 0;
     std::vector<double> intervals_; // seconds, frames that loaded no scene
     std::vector<double> work_;
     int loads_ = 0;
