@@ -17,10 +17,24 @@
 #include "engine/render/Renderer.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace village {
 
 namespace {
+// Without a GPU (no DRM render node, or software forced) Mesa rasterises on the CPU, where 4x
+// multisampling costs about a fifth of a frame: the difference between holding 60 fps at 1280 x 720
+// and missing it in the busiest views. Such a window is opened without multisampling.
+bool softwareGl() {
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && *forced != '0')
+        return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+}
+
 void fitScreen(const engine::Window& window) {
     engine::PixelSize size = window.size();
     engine::Screen::setSize(size.width, size.height);
@@ -34,6 +48,7 @@ std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen, 
     settings.fullscreen = fullscreen;
     settings.width = width;
     settings.height = height;
+    if (softwareGl()) settings.multisamples = 0;
     if (!engine::Window::displayAvailable()) {
         std::fprintf(stderr, "village: no display found; running with the offscreen renderer\n");
         settings.offscreen = true;
