@@ -418,7 +418,10 @@ struct Renderer::State {
 
     // --- textures ---
 
-    Texture upload(const Picture& img) {
+    // Mipmaps only where a mipmapping sampler may read the texture (meshes, and the white and
+    // missing stand-ins they share): 2D images are drawn near their own size with the plain clamp
+    // sampler, and their mip levels would cost a third more memory and a slow first upload.
+    Texture upload(const Picture& img, bool mipmaps = true) {
         // Premultiply: see the shaders.
         std::vector<std::uint8_t> px(img.pixels);
         for (std::size_t i = 0; i + 3 < px.size(); i += 4)
@@ -429,17 +432,22 @@ struct Renderer::State {
         gl.BindTexture(GL_TEXTURE_2D, t.id);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                       px.data());
-        gl.GenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps)
+            gl.GenerateMipmap(GL_TEXTURE_2D);
+        else
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR); // complete without levels
         return t;
     }
 
     // The texture of an image file, read on first use; a file that cannot be read is reported by
     // the loader once and draws as the checker from then on.
-    const Texture& imageTexture(const std::string& path) {
+    // Sprites (sprites/) come without mipmaps, material textures (textures/) with them: the two
+    // folders never share a file.
+    const Texture& imageTexture(const std::string& path, bool mipmaps = true) {
         auto it = texturesByPath.find(path);
         if (it != texturesByPath.end()) return it->second.id ? it->second : missing;
         Texture& t = texturesByPath[path];
-        if (std::optional<Picture> img = Picture::loadPng(path)) t = upload(*img);
+        if (std::optional<Picture> img = Picture::loadPng(path)) t = upload(*img, mipmaps);
         return t.id ? t : missing;
     }
 
@@ -536,12 +544,9 @@ struct Renderer::State {
             p.shelfHeight = 0;
         }
         g = {int(atlasPages.size()) - 1, p.shelfX, p.shelfY, bm.width, bm.height, bm.left, bm.top};
-        std::vector<std::uint8_t> rgba(bm.coverage.size() * 4);
-        for (std::size_t i = 0; i < bm.coverage.size(); ++i)
-            std::memset(&rgba[i * 4], bm.coverage[i], 4); // premultiplied white
         gl.BindTexture(GL_TEXTURE_2D, p.texture);
-        gl.TexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                         rgba.data());
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.width, g.height, GL_RED, GL_UNSIGNED_BYTE,
+                         bm.coverage.data());
         p.shelfX += bm.width + atlasPadding;
         p.shelfHeight = std::max(p.shelfHeight, bm.height);
         return g;
@@ -555,11 +560,16 @@ struct Renderer::State {
 
     void newPage() {
         AtlasPage p;
-        std::vector<std::uint8_t> clear(std::size_t(atlasSize) * atlasSize * 4, 0);
+        // One byte a texel, coverage, read back as premultiplied white (all four channels swizzled
+        // from it), so the 2D shader samples glyphs like any image: a quarter of an RGBA page's memory.
+        std::vector<std::uint8_t> clear(std::size_t(atlasSize) * atlasSize, 0);
         gl.GenTextures(1, &p.texture);
         gl.BindTexture(GL_TEXTURE_2D, p.texture);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize, atlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                       clear.data());
+        for (GLenum channel :
+             {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
+            gl.TexParameteri(GL_TEXTURE_2D, channel, GL_RED);
         // Pages have no mipmaps (glyphs are drawn at their own size): the clamp sampler's filter
         // decides, and the texture's own is set to match in case a sampler is ever not bound.
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -800,7 +810,7 @@ void Renderer::drawImage(const PixelRect& rect, const std::string& sprite, Color
     float aspect = 0;
     if (!sprite.empty()) {
         const SpriteInfo& info = s.sprites.resolve(sprite);
-        tex = info.found ? &s.imageTexture(info.imagePath) : &s.missing;
+        tex = info.found ? &s.imageTexture(info.imagePath, false) : &s.missing;
         if (info.found && tex != &s.missing && tex->width > 0 && tex->height > 0) {
             u0 = float(info.x) / float(tex->width);
             v0 = float(info.y) / float(tex->height);
@@ -900,7 +910,7 @@ void Renderer::drawRoundedRect(const PixelRect& rect, float radius, Color color)
 void Renderer::preloadSprite(const std::string& sprite) {
     if (sprite.empty()) return;
     const SpriteInfo& info = state_->sprites.resolve(sprite);
-    if (info.found) state_->imageTexture(info.imagePath);
+    if (info.found) state_->imageTexture(info.imagePath, false);
 }
 
 void Renderer::preloadTexture(const std::string& texture) {
