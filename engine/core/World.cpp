@@ -471,8 +471,28 @@ void World::activateSubtree(Object* top) {
     markActiveSubtree(top);
     if (building()) return; // endBuild runs the callbacks
     std::vector<Ref<Object>> objects;
-    collect(top, objects, true);
     std::vector<Ref<Component>> comps; // reused: one allocation per call, not one per object
+    const bool shared = !activateListsTaken_;
+    if (shared) {
+        activateListsTaken_ = true;
+        objects.swap(activateObjects_);
+        comps.swap(activateComponents_);
+    }
+    struct GiveBack { // also when a fault leaves this call
+        World& world;
+        std::vector<Ref<Object>>& objects;
+        std::vector<Ref<Component>>& comps;
+        bool shared;
+        ~GiveBack() {
+            if (!shared) return;
+            objects.clear();
+            comps.clear();
+            world.activateObjects_.swap(objects);
+            world.activateComponents_.swap(comps);
+            world.activateListsTaken_ = false;
+        }
+    } giveBack{*this, objects, comps, shared};
+    collect(top, objects, true);
     for (auto& ref : objects) {
         Object* o = ref.get();
         if (!o || !o->activeInHierarchy_) continue;
@@ -553,6 +573,10 @@ void World::endBuild(const std::vector<Object*>& builtRoots) {
     assert(building_ > 0 && "endBuild without beginBuild");
     --building_;
     if (building()) return;
+    if (builtRoots.size() == 1) { // an instantiated copy: no list to keep the roots by
+        if (builtRoots.front()->activeInHierarchy_) activateSubtree(builtRoots.front());
+        return;
+    }
     std::vector<Ref<Object>> refs;
     for (Object* r : builtRoots) refs.push_back(r->ref());
     for (auto& r : refs) {
@@ -629,7 +653,9 @@ void World::runFirstFrameCalls() {
     if (pendingFirstFrame_.empty()) return;
     // Only those pending at the start of this step; those that become live during it wait a frame.
     std::vector<Ref<Component>> batch;
-    batch.swap(pendingFirstFrame_);
+    batch.swap(firstFrameBatch_);
+    batch.clear();
+    batch.swap(pendingFirstFrame_); // pending now has the old batch's capacity
     std::vector<Component*> ready;
     for (auto& ref : batch) {
         Component* c = ref.get();
@@ -646,6 +672,7 @@ void World::runFirstFrameCalls() {
         c->started_ = true;
         guarded(c, "firstFrame", [c] { c->onFirstFrame(); });
     }
+    firstFrameBatch_.swap(batch);
 }
 
 void World::runUpdates(CallbackList& list, int kind, const char* callback) {

@@ -189,6 +189,13 @@ private:
     CallbackList lates_{1};
     CallbackList guis_{2};
     std::vector<Ref<Component>> pendingFirstFrame_;
+    std::vector<Ref<Component>> firstFrameBatch_; // the step's batch, kept for its capacity
+    // activateSubtree's lists, kept for their capacity (instantiation activates a subtree per copy).
+    // Careful: a callback it runs may activate another subtree; that nested call finds them taken
+    // and uses lists of its own.
+    std::vector<Ref<Object>> activateObjects_;
+    std::vector<Ref<Component>> activateComponents_;
+    bool activateListsTaken_ = false;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::unique_ptr<Timers> timers_;
