@@ -42,6 +42,12 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Object* child(int index) const; // MissingReference when out of range
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    // Room for this many children and components, for a builder that knows them (one allocation
+    // each instead of the growth steps).
+    void reserve(size_t children, size_t components) {
+        children_.reserve(children);
+        components_.reserve(components);
+    }
     int siblingIndex() const;
     Object* findChild(std::string_view name) const; // direct child by name
     Object* findPath(std::string_view path) const;  // "A/B/C" below this object

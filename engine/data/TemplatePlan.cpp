@@ -191,6 +191,10 @@ private:
 
 TemplatePlan::TemplatePlan(const TemplateDef& tmpl) {
     Compiler(*this).compile(tmpl);
+    for (const ObjectInit& o : objects_)
+        if (o.parent >= 0) ++objects_[static_cast<size_t>(o.parent)].children;
+    for (const Step& step : steps_)
+        if (step.type) ++objects_[static_cast<size_t>(step.object)].components;
 }
 
 const TemplatePlan& TemplatePlan::of(const TemplateDef& tmpl) {
@@ -213,6 +217,7 @@ Object* TemplatePlan::build(World& world, Object* parent, const Vec3* position, 
             const ObjectInit& init = objects_[static_cast<size_t>(step.object)];
             Object* o = world.createObject(
                 init.name, init.parent < 0 ? parent : s.objects[static_cast<size_t>(init.parent)]);
+            o->reserve(static_cast<size_t>(init.children), static_cast<size_t>(init.components));
             // Before its children exist: an inactive object makes them inactive as they are created.
             SceneBuilder::applyProps(o, init.props);
             s.objects[static_cast<size_t>(step.object)] = o;

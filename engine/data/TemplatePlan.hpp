@@ -44,7 +44,9 @@ private:
     struct ObjectInit {
         int parent = -1; // among the copy's objects; -1: the parent given to build
         std::string name;
-        ObjectProps props; // the final values, name excluded
+        ObjectProps props;  // the final values, name excluded
+        int children = 0;   // how many of the copy's objects it holds, and
+        int components = 0; // components it gets: room is made for them at once
     };
     // Creates object `object` (type null) or attaches a component of `type` to it.
     struct Step {
