@@ -64,7 +64,7 @@ void Component::stopAllSequences() {
     world_->stopSequences(this);
 }
 WaitAwaiter Component::wait(double seconds) const {
-    return WaitAwaiter{world_, seconds};
+    return WaitAwaiter{seconds};
 }
 
 void Component::schedule(std::function<void()> call, double delay, std::string_view name) {
@@ -97,10 +97,6 @@ void Component::deliverCollisionBegin(const Contact& c) {
 }
 void Component::deliverParticleCollision(const Contact& c) {
     if (hearsContacts()) world_->invoke(this, "particleCollision", [&] { onParticleCollision(c); });
-}
-
-void WaitAwaiter::await_suspend(Sequence::Handle h) {
-    world->enqueueWait(h.promise().record, seconds);
 }
 
 } // namespace engine

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-class World;
 struct WaitAwaiter;
 
 // The return type of a timed sequence: `engine::Sequence waitlevelComplete();`. It does nothing until
@@ -76,16 +75,10 @@ private:
 
 // What `co_await wait(s)` and `co_await nextFrame()` suspend on. A positive wait needs that much game
 // time; a wait of 0 (and nextFrame) resumes in the next frame even at time scale 0. Never resumes in
-// the frame in which it began. A sequence body never suspends on it directly: its promise turns it
-// into the inline Suspend above (await_transform); await_suspend, in Component.cpp, notes a wait
-// the same way through World::enqueueWait.
+// the frame in which it began. It is a request, not an awaiter of its own: a sequence's promise turns
+// it into the inline Suspend above (await_transform), the only way it is awaited.
 struct WaitAwaiter {
-    World* world = nullptr;
     double seconds = 0.0;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h);
-    void await_resume() const noexcept {}
 };
 
 inline Sequence::promise_type::Suspend

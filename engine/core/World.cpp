@@ -757,12 +757,6 @@ void World::startSequence(Component* owner, Sequence sequence, std::string_view 
     resumeSequence(id);
 }
 
-void World::enqueueWait(uint32_t record, double seconds) {
-    Sequence::promise_type& p = timers_->sequences[record].handle.promise();
-    p.waitSeconds = seconds > 0 ? seconds : 0;
-    p.waiting = true;
-}
-
 // The hot path of step 7: resume, then queue the wait the body suspended on. The wait is queued here
 // rather than inside the awaiter so that the record, just touched, is still at hand, and so that a
 // sequence stopped while it ran (by itself or by a callee) is freed instead of queued.

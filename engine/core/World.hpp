@@ -142,9 +142,6 @@ public:
     void setComponentEnabled(Component* c, bool on);
     void startSequence(Component* owner, Sequence sequence, std::string_view name);
     void stopSequences(Component* owner);
-    // Notes the wait a sequence suspends on (WaitAwaiter's own await_suspend; sequence bodies note
-    // theirs through Sequence::promise_type::await_transform, inline).
-    void enqueueWait(uint32_t record, double seconds);
     void scheduleCall(Component* owner, std::function<void()> call, double delay, double interval,
                       bool repeating, std::string_view name);
     void cancelCalls(Component* owner, std::string_view name);
