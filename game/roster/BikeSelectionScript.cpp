@@ -104,14 +104,10 @@ void BikeSelectionScript::SetPersonObjFunction() {
 // `Coins` is left as it is: the wallet's coin bar shows the new balance.
 void BikeSelectionScript::BuyPlayer() {
     SoundManager::Instance()->PlayBtnClickSound();
-    int price = RosterOwnership::charge(previus);
-    int balance = Preferences::Instance().coins();
-    if (price == 0 || balance < price) {
+    if (!RosterOwnership::buy(previus)) {
         NotCoins->setActive(true);
         return;
     }
-    Preferences::Instance().coins(balance - price); // saves and flushes
-    RosterOwnership::store(previus);
     BuyButton->setActive(false);
     PlayButton->setActive(true);
     LockImage->setActive(false);

@@ -7,7 +7,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/TextLabel.hpp"
 #include "game/ads/InAppPurchaseScript.hpp"
-#include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
 #include "game/roster/RosterOwnership.hpp"
 
@@ -96,19 +95,15 @@ void PlayerSelectionScript::SetPersonObjFunction() {
     if (!owned) PriceText->setText(std::to_string(entry.Price));
 }
 
-// The amount charged is fixed per index (1000, 2000), whatever the label shows. The ownership is
-// written before the wallet's coin bar is asked to show, so that a fault there cannot take the coins
-// without handing over the entry.
+// The amount charged is fixed per index (1000, 2000), whatever the label shows (RosterOwnership::buy).
+// The ownership is written before the wallet's coin bar is asked to show, so that a fault there cannot
+// take the coins without handing over the entry.
 void PlayerSelectionScript::BuyPlayer() {
     SoundManager::Instance()->PlayBtnClickSound();
-    int price = RosterOwnership::charge(previus);
-    int balance = Preferences::Instance().coins();
-    if (price == 0 || balance < price) {
+    if (!RosterOwnership::buy(previus)) {
         NotCoins->setActive(true);
         return;
     }
-    Preferences::Instance().coins(balance - price); // saves and flushes
-    RosterOwnership::store(previus);
     BuyButton->setActive(false);
     PlayButton->setActive(true);
     start(PurchasesSuccessTextDely(), "PurchasesSuccessTextDely");

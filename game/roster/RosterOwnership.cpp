@@ -2,6 +2,7 @@
 #include "game/roster/RosterOwnership.hpp"
 
 #include "engine/prefs/Prefs.hpp"
+#include "game/profile/Preferences.hpp"
 #include "game/profile/StoredKeys.hpp"
 
 namespace RosterOwnership {
@@ -25,6 +26,15 @@ bool owned(int index) {
 void store(int index) {
     engine::Prefs::setInt(StoredKeys::withIndex(StoredKeys::plPrefix, index), index);
     engine::Prefs::flush();
+}
+
+bool buy(int index) {
+    const int price = charge(index);
+    const int balance = Preferences::Instance().coins();
+    if (price == 0 || balance < price) return false;
+    Preferences::Instance().coins(balance - price); // saves and flushes
+    store(index);
+    return true;
 }
 
 } // namespace RosterOwnership
