@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/BlockAllocator.hpp"
 #include "engine/core/HandleTable.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
@@ -33,6 +34,26 @@ std::string componentTypeName(const std::type_info& type) {
     std::free(demangled);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
+}
+
+void* Component::operator new(size_t size) {
+    return BlockAllocator::pooled() ? BlockAllocator::objects().allocate(size) : ::operator new(size);
+}
+
+void Component::operator delete(void* block, size_t size) {
+    if (BlockAllocator::pooled())
+        BlockAllocator::objects().free(block, size);
+    else
+        ::operator delete(block, size);
+}
+
+// Over-aligned types skip the pool, whose blocks are aligned to 16 only.
+void* Component::operator new(size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void Component::operator delete(void* block, size_t size, std::align_val_t alignment) {
+    ::operator delete(block, size, alignment);
 }
 
 Component::Component() {

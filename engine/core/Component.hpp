@@ -1,7 +1,9 @@
 // engine/core/Component.hpp — the base of every behaviour: lifecycle callbacks, sequences, scheduled calls.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -27,6 +29,13 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // Components live in the object block pool (see BlockAllocator); the virtual destructor hands
+    // operator delete the size of the most derived type, which is the block's size class.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
+    static void* operator new(size_t size, std::align_val_t alignment);
+    static void operator delete(void* block, size_t size, std::align_val_t alignment);
 
     Object& object() const { return *object_; }
     Transform& transform() const;

@@ -3,39 +3,30 @@
 
 namespace engine {
 
-namespace {
-std::vector<uint32_t>& freeList() {
-    static std::vector<uint32_t> f;
-    return f;
-}
-} // namespace
-
-std::vector<HandleTable::Slot>& HandleTable::slots() {
-    static std::vector<Slot> s(1);
-    return s;
-}
+constinit HandleTable::Table HandleTable::table_;
 
 uint32_t HandleTable::allocate(void* target, bool isComponent) {
-    auto& s = slots();
-    auto& f = freeList();
+    std::vector<Slot>& slots = table_.slots;
+    std::vector<uint32_t>& free = table_.free;
+    if (slots.empty()) slots.emplace_back(); // index 0: the empty handle
     uint32_t index;
-    if (!f.empty()) {
-        index = f.back();
-        f.pop_back();
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
     } else {
-        index = static_cast<uint32_t>(s.size());
-        s.emplace_back();
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
     }
-    s[index].target = target;
-    s[index].isComponent = isComponent;
+    slots[index].target = target;
+    slots[index].isComponent = isComponent;
     return index;
 }
 
 void HandleTable::release(uint32_t index) {
-    auto& s = slots();
-    s[index].target = nullptr;
-    ++s[index].generation;
-    freeList().push_back(index);
+    std::vector<Slot>& slots = table_.slots;
+    slots[index].target = nullptr;
+    ++slots[index].generation;
+    table_.free.push_back(index);
 }
 
 } // namespace engine

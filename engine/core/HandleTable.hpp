@@ -23,15 +23,28 @@ public:
     static uint32_t allocate(void* target, bool isComponent);
     static void release(uint32_t index);
     static void* resolve(uint32_t index, uint32_t generation) {
-        auto& s = slots();
-        if (index == 0 || index >= s.size()) return nullptr;
-        const Slot& slot = s[index];
+        const std::vector<Slot>& slots = table_.slots;
+        if (index == 0 || index >= slots.size()) return nullptr;
+        const Slot& slot = slots[index];
         return slot.generation == generation ? slot.target : nullptr;
     }
-    static uint32_t generation(uint32_t index) { return slots()[index].generation; }
+    static uint32_t generation(uint32_t index) { return table_.slots[index].generation; }
 
 private:
-    static std::vector<Slot>& slots();
+    // Constant-initialised, so it is ready before any other static is constructed and a resolve tests
+    // no guard; never destroyed, so an object or handle in another static may go away after it at exit.
+    // Slot 0 is pushed by the first allocate.
+    struct Table {
+        union {
+            std::vector<Slot> slots;
+        };
+        union {
+            std::vector<uint32_t> free;
+        };
+        constexpr Table() : slots(), free() {}
+        ~Table() {}
+    };
+    static constinit Table table_;
 };
 
 } // namespace engine

@@ -1,10 +1,22 @@
 // engine/core/Object.cpp — hierarchy, activation and component attachment.
 #include "engine/core/Object.hpp"
 
+#include "engine/core/BlockAllocator.hpp"
 #include "engine/core/HandleTable.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
+
+void* Object::operator new(size_t size) {
+    return BlockAllocator::pooled() ? BlockAllocator::objects().allocate(size) : ::operator new(size);
+}
+
+void Object::operator delete(void* block, size_t size) {
+    if (BlockAllocator::pooled())
+        BlockAllocator::objects().free(block, size);
+    else
+        ::operator delete(block, size);
+}
 
 Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {
     handle_ = HandleTable::allocate(this, false);

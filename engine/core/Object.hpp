@@ -1,17 +1,24 @@
 // engine/core/Object.hpp — a scene object: name, tag, activation, parent and children, transform, components.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
 
 class World;
+class Object;
+
+// An object's children (and the world's roots) and its components, in order.
+using ObjectList = std::vector<std::unique_ptr<Object>, PoolAllocator<std::unique_ptr<Object>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 // Objects are owned by their parent (roots by the world) and created through World::createObject.
 // An object is active in the hierarchy when it and every ancestor are active-self. Memory is freed
@@ -22,6 +29,10 @@ public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects live in the object block pool (see BlockAllocator).
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -41,7 +52,7 @@ public:
     Object* root() const;
     int childCount() const { return static_cast<int>(children_.size()); }
     Object* child(int index) const; // MissingReference when out of range
-    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     // Room for this many children and components, for a builder that knows them (one allocation
     // each instead of the growth steps).
     void reserve(size_t children, size_t components) {
@@ -102,7 +113,7 @@ public:
     // Adds a component built elsewhere (the reflection factory); runs its callbacks when this object
     // is active and the world is not building a scene.
     Component* attachComponent(std::unique_ptr<Component> component, std::string typeName);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     World& world() const { return *world_; }
     uint32_t handleIndex() const { return handle_; }
@@ -122,8 +133,8 @@ private:
     bool keepAlive_ = false;
     bool destroyPending_ = false;
     Object* parent_ = nullptr;
-    std::vector<std::unique_ptr<Object>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ObjectList children_;
+    ComponentList components_;
     Transform transform_;
     uint32_t handle_ = 0;
 };

@@ -547,6 +547,11 @@ void World::setComponentEnabled(Component* c, bool on) {
 
 void World::makeLive(Component* c) {
     c->live_ = true;
+    if (!idleKinds_.empty()) {
+        if (auto known = idleKinds_.find(&typeid(*c)); known != idleKinds_.end())
+            for (int kind = 0; kind < Component::kListKinds; ++kind)
+                if (known->second & (1u << kind)) c->wants_[kind] = false;
+    }
     if (c->wants_[Component::kUpdate]) updates_.add(c);
     if (c->wants_[Component::kLate]) lates_.add(c);
     if (c->wants_[Component::kGui]) guis_.add(c);
@@ -703,7 +708,10 @@ void World::runPass(CallbackList& list, int kind, const char* callback, Call cal
         } catch (...) {
             reportFault(c, callback, std::current_exception());
         }
-        if (!c->wants_[kind]) list.remove(c); // it kept the base version: no per-frame work
+        if (!c->wants_[kind]) { // it kept the base version: no per-frame work
+            list.remove(c);
+            idleKinds_[&typeid(*c)] |= static_cast<uint8_t>(1u << kind);
+        }
     }
 }
 

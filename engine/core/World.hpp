@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/CallbackList.hpp"
@@ -47,7 +49,7 @@ public:
     void destroy(Component* component);           // at the end of this frame
     // Marks the object's root (and so its subtree) to survive scene loads.
     void keepAlive(Object* object);
-    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+    const ObjectList& roots() const { return roots_; }
     // "/Root/Child" or "Root/Child": a path of names from a root, including inactive objects.
     Object* findPath(std::string_view path) const;
     // The first object with that name, in scene order (active or not).
@@ -181,10 +183,13 @@ private:
     std::unique_ptr<Object> detach(Object* object);
     void collect(Object* top, std::vector<Ref<Object>>& out, bool onlyActive) const;
 
-    std::vector<std::unique_ptr<Object>> roots_;
+    ObjectList roots_;
     CallbackList updates_{0};
     CallbackList lates_{1};
     CallbackList guis_{2};
+    // Per dynamic type, the frame lists (a bit per list kind) whose callback it keeps the base version
+    // of: learned from the first pass that calls one, so later components of that type never join.
+    std::unordered_map<const std::type_info*, uint8_t> idleKinds_;
     std::vector<Ref<Component>> pendingFirstFrame_;
     std::vector<Ref<Component>> firstFrameBatch_; // the step's batch, kept for its capacity
     // activateSubtree's lists, kept for their capacity (instantiation activates a subtree per copy).

@@ -1,13 +1,21 @@
 // engine/graphics/PrimitiveMesh.cpp — mesh kind names and their geometry.
 #include "engine/graphics/PrimitiveMesh.hpp"
 
+#include <array>
+
 #include "engine/render/Primitives.hpp"
 
 namespace engine {
 
 std::optional<PrimitiveMesh> primitiveMeshNamed(std::string_view name) {
-    for (PrimitiveMesh m : allPrimitiveMeshes)
-        if (name == primitiveMeshName(m)) return m;
+    // Every renderer that goes live looks its mesh up: compare lengths first, no strlen per name.
+    static const auto names = [] {
+        std::array<std::string_view, std::size(allPrimitiveMeshes)> out;
+        for (size_t i = 0; i < out.size(); ++i) out[i] = primitiveMeshName(allPrimitiveMeshes[i]);
+        return out;
+    }();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name == names[i]) return allPrimitiveMeshes[i];
     return std::nullopt;
 }
 
