@@ -75,4 +75,15 @@ bool BlockAllocator::pooled() {
 #endif
 }
 
+void* BlockAllocator::allocateObject(size_t size) {
+    return pooled() ? objects().allocate(size) : ::operator new(size);
+}
+
+void BlockAllocator::freeObject(void* block, size_t size) {
+    if (pooled())
+        objects().free(block, size);
+    else
+        ::operator delete(block, size);
+}
+
 } // namespace engine

@@ -32,12 +32,16 @@ public:
     // Bytes held in chunks, in use or free.
     size_t reservedBytes() const { return chunks_.size() * kChunkSize; }
 
-    // The allocator behind Object's and Component's own operator new. It lives for the process (it is
-    // never destroyed, so a static object freed late at exit still finds it).
+    // The allocator behind Object's and Component's own operator new (and other records made with
+    // every object). It lives for the process (it is never destroyed, so a static object freed late at
+    // exit still finds it).
     static BlockAllocator& objects();
     // False in sanitizer builds: there every object and component is a heap allocation of its own,
     // so that a use after free is caught instead of landing in a recycled block.
     static bool pooled();
+    // objects().allocate / free when pooled(), else the global heap: for class operator new/delete.
+    static void* allocateObject(size_t size);
+    static void freeObject(void* block, size_t size);
 
 private:
     struct FreeBlock {

@@ -37,14 +37,11 @@ std::string componentTypeName(const std::type_info& type) {
 }
 
 void* Component::operator new(size_t size) {
-    return BlockAllocator::pooled() ? BlockAllocator::objects().allocate(size) : ::operator new(size);
+    return BlockAllocator::allocateObject(size);
 }
 
 void Component::operator delete(void* block, size_t size) {
-    if (BlockAllocator::pooled())
-        BlockAllocator::objects().free(block, size);
-    else
-        ::operator delete(block, size);
+    BlockAllocator::freeObject(block, size);
 }
 
 // Over-aligned types skip the pool, whose blocks are aligned to 16 only.

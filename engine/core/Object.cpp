@@ -8,17 +8,14 @@
 namespace engine {
 
 void* Object::operator new(size_t size) {
-    return BlockAllocator::pooled() ? BlockAllocator::objects().allocate(size) : ::operator new(size);
+    return BlockAllocator::allocateObject(size);
 }
 
 void Object::operator delete(void* block, size_t size) {
-    if (BlockAllocator::pooled())
-        BlockAllocator::objects().free(block, size);
-    else
-        ::operator delete(block, size);
+    BlockAllocator::freeObject(block, size);
 }
 
-Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {
+Object::Object(World& world, std::string_view name) : world_(&world), name_(name), transform_(*this) {
     handle_ = HandleTable::allocate(this, false);
 }
 
@@ -91,11 +88,11 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
     if (parent_ != before) transform_.parentChanged();
 }
 
-Component* Object::attachComponent(std::unique_ptr<Component> component, std::string typeName) {
+Component* Object::attachComponent(std::unique_ptr<Component> component, std::string_view typeName) {
     Component* c = component.get();
     c->object_ = this;
     c->world_ = world_;
-    c->typeName_ = std::move(typeName);
+    c->typeName_ = typeName;
     c->order_ = world_->nextOrder();
     components_.push_back(std::move(component));
     world_->attached(c);

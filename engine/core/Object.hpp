@@ -112,7 +112,7 @@ public:
     }
     // Adds a component built elsewhere (the reflection factory); runs its callbacks when this object
     // is active and the world is not building a scene.
-    Component* attachComponent(std::unique_ptr<Component> component, std::string typeName);
+    Component* attachComponent(std::unique_ptr<Component> component, std::string_view typeName);
     const ComponentList& components() const { return components_; }
 
     World& world() const { return *world_; }
@@ -123,7 +123,7 @@ public:
 
 private:
     friend class World;
-    Object(World& world, std::string name);
+    Object(World& world, std::string_view name);
 
     World* world_;
     std::string name_;

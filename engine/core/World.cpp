@@ -293,9 +293,9 @@ World* World::current() {
 
 // ---------------------------------------------------------------- objects
 
-Object* World::createObject(std::string name, Object* parent) {
+Object* World::createObject(std::string_view name, Object* parent) {
     ++structureVersion_;
-    std::unique_ptr<Object> o(new Object(*this, std::move(name)));
+    std::unique_ptr<Object> o(new Object(*this, name));
     Object* raw = o.get();
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;

@@ -43,7 +43,7 @@ public:
     static World* current();
 
     // --- objects
-    Object* createObject(std::string name, Object* parent = nullptr);
+    Object* createObject(std::string_view name, Object* parent = nullptr);
     void destroy(Object* object);                 // at the end of this frame
     void destroy(Object* object, double seconds); // after that much game time
     void destroy(Component* component);           // at the end of this frame

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
@@ -126,6 +127,10 @@ struct PhysicsSystem::Push {
 // or its pose stamp moved); it is either a shape of its owner's actor (`slot`) or, with no owner, a
 // static actor of its own (`actor`).
 struct PhysicsSystem::ColliderRec {
+    // Made and dropped with every collider that joins: from the object pool, as the collider itself.
+    static void* operator new(size_t size) { return BlockAllocator::allocateObject(size); }
+    static void operator delete(void* block, size_t size) { BlockAllocator::freeObject(block, size); }
+
     Collider* collider = nullptr;
     uint32_t serial = 0; // unique per joining: a collider that leaves and comes back is a new one
     BodyRec* owner = nullptr;

@@ -25,6 +25,7 @@ std::shared_ptr<Material> MaterialLibrary::define(const std::string& name, Mater
     }
     *e.shared = std::move(material);
     byName_[name] = e.shared;
+    recent_ = {};
     return e.shared;
 }
 
@@ -39,9 +40,21 @@ std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
     return stand.shared;
 }
 
+size_t MaterialLibrary::recentSlot(const std::string& name) {
+    if (name.empty()) return 0;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return (name.size() * 7 + first * 3 + last) % kRecent;
+}
+
 std::shared_ptr<Material> MaterialLibrary::find(const std::string& name) const {
+    Recent& recent = recent_[recentSlot(name)];
+    if (recent.shared && recent.name == name) return recent.shared;
     auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    if (it == byName_.end()) return nullptr;
+    recent.name = name;
+    recent.shared = it->second;
+    return it->second;
 }
 
 void MaterialLibrary::resetAll() {

@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/render/Material.hpp"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,9 +46,20 @@ private:
         std::shared_ptr<Material> shared;
         bool reported = false;
     };
+    // A few names asked for again and again (a spawner's copies share theirs), kept in front of the
+    // hash: a hit costs a short compare, no hashing. Sound because a name's shared object never
+    // changes once it is in byName_ (define changes it in place); cleared by define all the same.
+    struct Recent {
+        std::string name;
+        std::shared_ptr<Material> shared;
+    };
+    static constexpr size_t kRecent = 16;
+    static size_t recentSlot(const std::string& name);
+
     std::map<std::string, Entry> defined_; // sorted: names() and resets walk it
     // The same shared materials hashed by name: every renderer that goes live looks its material up.
     std::unordered_map<std::string, std::shared_ptr<Material>> byName_;
+    mutable std::array<Recent, kRecent> recent_;
     std::map<std::string, StandIn> unknown_;
 };
 

@@ -29,6 +29,27 @@ TEST(MaterialLibrary, EveryHolderOfANameSharesOneMaterial) {
     EXPECT_EQ(b->name, "roof");
 }
 
+TEST(MaterialLibrary, NamesAskedForInTurnEachFindTheirOwnMaterial) {
+    // Names of one length with the same first and last letters, asked for in turn and again: a
+    // lookup that remembers recent answers must tell them apart by the whole name.
+    const char* names[] = {"bark", "bask", "berk", "b__k", "leaves", "loaves", "l", "", "bark2"};
+    MaterialLibrary lib;
+    for (const char* n : names) {
+        Material m;
+        m.mainTexture = std::string("tex_") + n;
+        lib.define(n, m);
+    }
+    for (int round = 0; round < 3; ++round)
+        for (const char* n : names) {
+            auto m = lib.find(n);
+            ASSERT_NE(m, nullptr) << n;
+            EXPECT_EQ(m->name, n);
+            EXPECT_EQ(m->mainTexture, std::string("tex_") + n);
+            EXPECT_EQ(lib.get(n), m) << n;
+        }
+    EXPECT_EQ(lib.find("bank"), nullptr) << "an undefined name of the same shape finds nothing";
+}
+
 TEST(MaterialLibrary, RedefiningANameChangesTheMaterialItsHoldersHave) {
     MaterialLibrary lib;
     auto held = lib.define("roof", roof());
