@@ -88,7 +88,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
     if (parent_ != before) transform_.parentChanged();
 }
 
-Component* Object::attachComponent(std::unique_ptr<Component> component, std::string_view typeName) {
+Component* Object::attachComponent(std::unique_ptr<Component> component, const std::string& typeName) {
     Component* c = component.get();
     c->object_ = this;
     c->world_ = world_;

@@ -112,7 +112,7 @@ public:
     }
     // Adds a component built elsewhere (the reflection factory); runs its callbacks when this object
     // is active and the world is not building a scene.
-    Component* attachComponent(std::unique_ptr<Component> component, std::string_view typeName);
+    Component* attachComponent(std::unique_ptr<Component> component, const std::string& typeName);
     const ComponentList& components() const { return components_; }
 
     World& world() const { return *world_; }
