@@ -81,10 +81,6 @@ void Component::start(Sequence sequence, std::string_view name) {
 void Component::stopAllSequences() {
     world_->stopSequences(this);
 }
-WaitAwaiter Component::wait(double seconds) const {
-    return WaitAwaiter{seconds};
-}
-
 void Component::schedule(std::function<void()> call, double delay, std::string_view name) {
     world_->scheduleCall(this, std::move(call), delay, 0.0, false, name);
 }

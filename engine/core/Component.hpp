@@ -79,7 +79,7 @@ protected:
     void stopAllSequences();
     int runningSequences() const { return static_cast<int>(sequences_.size()); }
     // Awaitables for sequence bodies, in game time.
-    WaitAwaiter wait(double seconds) const;
+    WaitAwaiter wait(double seconds) const { return WaitAwaiter{seconds}; }
     WaitAwaiter nextFrame() const { return wait(0.0); }
 
     // One call after `delay` seconds of game time. Not stopped by deactivation; dropped when this
