@@ -27,7 +27,7 @@ void* BlockAllocator::allocate(size_t size) {
     return block;
 }
 
-void BlockAllocator::free(void* block, size_t size) {
+void BlockAllocator::free(void* block, size_t size) noexcept {
     if (!block) return;
     if (size == 0) size = 1;
     if (size > kMaxBlockSize) {
@@ -79,7 +79,7 @@ void* BlockAllocator::allocateObject(size_t size) {
     return pooled() ? objects().allocate(size) : ::operator new(size);
 }
 
-void BlockAllocator::freeObject(void* block, size_t size) {
+void BlockAllocator::freeObject(void* block, size_t size) noexcept {
     if (pooled())
         objects().free(block, size);
     else

@@ -27,7 +27,7 @@ public:
     BlockAllocator& operator=(const BlockAllocator&) = delete;
 
     void* allocate(size_t size);
-    void free(void* block, size_t size);
+    void free(void* block, size_t size) noexcept;
 
     // Bytes held in chunks, in use or free.
     size_t reservedBytes() const { return chunks_.size() * kChunkSize; }
@@ -41,7 +41,7 @@ public:
     static bool pooled();
     // objects().allocate / free when pooled(), else the global heap: for class operator new/delete.
     static void* allocateObject(size_t size);
-    static void freeObject(void* block, size_t size);
+    static void freeObject(void* block, size_t size) noexcept;
 
 private:
     struct FreeBlock {
