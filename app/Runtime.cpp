@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioDeviceOpening.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
@@ -60,7 +61,8 @@ bool Runtime::boot() {
     registerGameTypes();
     engine::TimelineLibrary::setAssetRoot(config_.assets);
     engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
-    audio_ = std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
+    audio_ = audioOpening_ ? std::make_unique<engine::AudioSystem>(config_.assets, std::move(audioOpening_))
+                           : std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
     prefs_ = engine::PrefStore::open(config_.prefsPath);
     prefsFile_ = prefs_->path();
     engine::Services::Config services;
@@ -95,6 +97,11 @@ void Runtime::startRun() {
     audio_->attach(*world_);
     if (loader_->hasIndex()) world_->loadScene(loader_->firstScene());
     for (auto& hook : runStartHooks_) hook();
+}
+
+void Runtime::openAudioAhead() {
+    if (!config_.headless && !audio_ && !audioOpening_)
+        audioOpening_ = std::make_unique<engine::AudioDeviceOpening>();
 }
 
 bool Runtime::screenshot(const std::string& file, std::string& error) {
@@ -140,6 +147,7 @@ void Runtime::restart() {
 }
 
 void Runtime::shutdown() {
+    audioOpening_.reset(); // a boot that never came: the worker is done before the window can go
     if (world_) {
         world_->destroyAll(); // the clean end: disabled and destroyed callbacks run
         for (auto& hook : runEndHooks_) hook();

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class AudioDeviceOpening;
 class AudioSystem;
 class Input;
 class NavSystem;
@@ -50,6 +51,10 @@ public:
     // Registers every type, opens the store, starts the first run. False (with error lines) when the
     // assets have no scene index.
     bool boot();
+    // Windowed: starts opening the sound device now, on a worker thread, for boot() to take (see
+    // engine::AudioDeviceOpening for what the main thread may do meanwhile). The window calls it once
+    // its video is up, so that the renderer's start hides the time a sound driver takes to open.
+    void openAudioAhead();
     void frame();                 // one frame of the fixed step
     void frame(double realDelta); // one frame of that real time (windowed)
     void restart();
@@ -83,6 +88,7 @@ private:
 
     Config config_;
     std::string prefsFile_;
+    std::unique_ptr<engine::AudioDeviceOpening> audioOpening_; // until boot() takes it
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::PrefStore> prefs_;
     std::unique_ptr<engine::Services> services_;

@@ -56,6 +56,9 @@ std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen, 
     std::unique_ptr<WindowLoop> loop(new WindowLoop(runtime));
     loop->window_ = engine::Window::open(settings);
     if (!loop->window_) return nullptr;
+    // From here a failure destroys the loop, whose destructor shuts the runtime down (joining the
+    // sound device's worker) before the window goes.
+    runtime.openAudioAhead();
     loop->renderer_ = engine::Renderer::create(*loop->window_, runtime.config().assets);
     if (!loop->renderer_) return nullptr;
     loop->frame_ = std::make_unique<engine::FrameRenderer>(*loop->renderer_);

@@ -15,8 +15,11 @@ float clampVolume(float volume) {
 std::unique_ptr<AudioDevice> createAudioDevice(bool headless, const AudioLibrary& library,
                                                std::string_view fallbackDriver) {
     if (headless) return std::make_unique<SilentAudioDevice>();
+    return adoptOpenedMixer(MixerAudioDevice::open(library, fallbackDriver), fallbackDriver);
+}
 
-    MixerAudioDevice::Opened opened = MixerAudioDevice::open(library, fallbackDriver);
+std::unique_ptr<AudioDevice> adoptOpenedMixer(MixerAudioDevice::Opened opened,
+                                              std::string_view fallbackDriver) {
     if (opened.device && opened.failure.empty()) return std::move(opened.device);
     if (opened.device) {
         Log::warning("audio: cannot open the sound device (" + opened.failure + "); playing through the " +

@@ -15,6 +15,12 @@ AudioSystem::AudioSystem(const std::filesystem::path& assetRoot, bool headless)
     g_audio = this;
 }
 
+AudioSystem::AudioSystem(const std::filesystem::path& assetRoot, std::unique_ptr<AudioDeviceOpening> opening)
+    : library_(std::make_unique<AudioLibrary>(assetRoot)) {
+    device_ = opening->take(*library_);
+    g_audio = this;
+}
+
 AudioSystem::~AudioSystem() {
     detach();
     if (g_audio == this) g_audio = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.hpp"
+#include "engine/audio/AudioDeviceOpening.hpp"
 #include "engine/audio/AudioLibrary.hpp"
 
 namespace engine {
@@ -23,6 +24,9 @@ public:
     };
 
     AudioSystem(const std::filesystem::path& assetRoot, bool headless);
+    // Windowed, with the device that `opening` has been opening meanwhile (taken now: see
+    // AudioDeviceOpening).
+    AudioSystem(const std::filesystem::path& assetRoot, std::unique_ptr<AudioDeviceOpening> opening);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

@@ -26,6 +26,11 @@ public:
     // Opens the system's sound driver (or the one SDL_AUDIODRIVER names); when that fails, re-initialises
     // the audio subsystem on `fallbackDriver`. Writes no line: the caller decides what to say.
     static Opened open(const AudioLibrary& library, std::string_view fallbackDriver);
+    // open() in its two steps, for opening on a worker thread (AudioDeviceOpening): openDriver reads no
+    // library and writes no line; decodeLoaded, back on the main thread, decodes the clips the library
+    // has loaded by then.
+    static Opened openDriver(std::string_view fallbackDriver);
+    void decodeLoaded(const AudioLibrary& library);
 
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
@@ -48,5 +53,10 @@ private:
 
     std::unique_ptr<MixerState> state_;
 };
+
+// The device an open gave, or the silent one, with the one warning line a fallback writes (see
+// createAudioDevice).
+std::unique_ptr<AudioDevice> adoptOpenedMixer(MixerAudioDevice::Opened opened,
+                                              std::string_view fallbackDriver);
 
 } // namespace engine

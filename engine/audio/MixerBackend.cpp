@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
@@ -21,7 +22,8 @@ constexpr int outputChannels = 2;
 constexpr int bufferFrames = 1024; // ~23 ms: short enough for UI clicks, safe on a slow machine
 constexpr int firstChannelCount = 16;
 
-bool deviceOpen = false; // the mixer is process-wide: one device at a time
+// The mixer is process-wide: one device at a time. Atomic: a device may be opened on a worker thread.
+std::atomic<bool> deviceOpen = false;
 
 using ChunkPtr = std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)>;
 
@@ -84,8 +86,18 @@ struct MixerState {
 
 MixerAudioDevice::Opened MixerAudioDevice::open(const AudioLibrary& library,
                                                 std::string_view fallbackDriver) {
+    Opened result = openDriver(fallbackDriver);
+    if (result.device) result.device->decodeLoaded(library);
+    return result;
+}
+
+void MixerAudioDevice::decodeLoaded(const AudioLibrary& library) {
+    for (const AudioClip& clip : library.loaded()) state_->chunkFor(clip);
+}
+
+MixerAudioDevice::Opened MixerAudioDevice::openDriver(std::string_view fallbackDriver) {
     Opened result;
-    if (deviceOpen) {
+    if (deviceOpen.exchange(true)) {
         result.failure = "a mixer device is already open in this process";
         result.fallbackFailure = result.failure;
         return result;
@@ -99,27 +111,28 @@ MixerAudioDevice::Opened MixerAudioDevice::open(const AudioLibrary& library,
         result.failure = error;
         if (fallbackDriver.empty()) {
             result.fallbackFailure = "no fallback driver was given";
+            deviceOpen = false;
             return result;
         }
         // SDL takes the driver from the SDL_AUDIODRIVER hint, and the environment variable beats a hint
         // of normal priority: override it for this one initialisation, then reset it, so that a later
-        // open tries the system's driver again. Hazard: when someone else holds the audio subsystem
+        // open tries the system's driver again. This may run on AudioDeviceOpening's worker: see there
+        // for why nothing else may touch hints meanwhile. Hazard: when someone else holds the audio subsystem
         // initialised, quitting it above did not shut it down and this retry meets the same driver.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, std::string(fallbackDriver).c_str(), SDL_HINT_OVERRIDE);
         const bool opened = openMixer(error);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!opened) {
             result.fallbackFailure = error;
+            deviceOpen = false;
             return result;
         }
     }
 
-    deviceOpen = true;
     auto state = std::make_unique<MixerState>();
     const char* driver = SDL_GetCurrentAudioDriver();
     state->driver = driver ? driver : "";
     state->fitChannels(firstChannelCount);
-    for (const AudioClip& clip : library.loaded()) state->chunkFor(clip);
     result.device.reset(new MixerAudioDevice(std::move(state)));
     return result;
 }

@@ -394,7 +394,14 @@ struct Renderer::State {
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
         white = upload(Picture::filled(1, 1, Color::white()));
-        missing = upload(Picture::checker(8, 8, 4, Color{1, 0, 1, 1}, Color{0.1f, 0.1f, 0.1f, 1}));
+        // The checker's levels are made here: its 4-pixel squares halve exactly down to 2 x 2, so
+        // they are the driver's levels (but for rounding in the last, 1 x 1, where a missing texture
+        // is seen from eight times its size away). glGenerateMipmap here was a tenth of a second of
+        // every start: on a software rasteriser its first call sets up the driver's blit pipeline.
+        // That set-up now falls on the first mesh texture, in the hidden frame of the scene load that
+        // brings it (FrameRenderer::attach), where nothing waits for it on screen.
+        missing = upload(Picture::checker(8, 8, 4, Color{1, 0, 1, 1}, Color{0.1f, 0.1f, 0.1f, 1}),
+                         Levels::averaged);
         return gl.GetError() == GL_NO_ERROR;
     }
 
@@ -421,20 +428,31 @@ struct Renderer::State {
     // Mipmaps only where a mipmapping sampler may read the texture (meshes, and the white and
     // missing stand-ins they share): 2D images are drawn near their own size with the plain clamp
     // sampler, and their mip levels would cost a third more memory and a slow first upload.
-    Texture upload(const Picture& img, bool mipmaps = true) {
-        // Premultiply: see the shaders.
-        std::vector<std::uint8_t> px(img.pixels);
+    enum class Levels {
+        none,      // level 0 only
+        generated, // by the driver (glGenerateMipmap)
+        averaged,  // by Picture::nextMipLevel, for pictures whose levels it makes exactly as the driver does
+    };
+
+    Texture upload(const Picture& img, Levels levels = Levels::generated) {
+        // Premultiply: see the shaders. Levels are made from the premultiplied pixels.
+        Picture level = img;
+        std::vector<std::uint8_t>& px = level.pixels;
         for (std::size_t i = 0; i + 3 < px.size(); i += 4)
             for (int c = 0; c < 3; ++c)
                 px[i + std::size_t(c)] = std::uint8_t((px[i + std::size_t(c)] * px[i + 3] + 127) / 255);
         Texture t{0, img.width, img.height};
         gl.GenTextures(1, &t.id);
         gl.BindTexture(GL_TEXTURE_2D, t.id);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                      px.data());
-        if (mipmaps)
+        for (GLint i = 0;; ++i) {
+            gl.TexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          level.pixels.data());
+            if (levels != Levels::averaged || level.empty() || (level.width == 1 && level.height == 1)) break;
+            level = level.nextMipLevel();
+        }
+        if (levels == Levels::generated)
             gl.GenerateMipmap(GL_TEXTURE_2D);
-        else
+        else if (levels == Levels::none)
             gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR); // complete without levels
         return t;
     }
@@ -447,7 +465,8 @@ struct Renderer::State {
         auto it = texturesByPath.find(path);
         if (it != texturesByPath.end()) return it->second.id ? it->second : missing;
         Texture& t = texturesByPath[path];
-        if (std::optional<Picture> img = Picture::loadPng(path)) t = upload(*img, mipmaps);
+        if (std::optional<Picture> img = Picture::loadPng(path))
+            t = upload(*img, mipmaps ? Levels::generated : Levels::none);
         return t.id ? t : missing;
     }
 

@@ -28,6 +28,11 @@ struct Picture {
     static Picture checker(int width, int height, int cell, Color a, Color b);
     // The part inside the rectangle (clipped to the image).
     Picture crop(int x, int y, int w, int h) const;
+    // The next mipmap level: each side halved, rounded down, at least 1 (GL's level sizes), each pixel
+    // the average of the area of this picture it covers (on an odd side, a little over two pixels:
+    // parts of three). Channels are averaged independently: give it premultiplied pixels, or colour
+    // bleeds out of transparent ones.
+    Picture nextMipLevel() const;
 
     // Reads a PNG (or any picture format the decoder knows) as RGBA8. A missing or unreadable file
     // writes one error line naming it and gives nothing.

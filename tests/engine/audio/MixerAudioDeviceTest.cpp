@@ -1,5 +1,6 @@
 // tests/engine/audio/MixerAudioDeviceTest.cpp — the mixer on SDL's dummy driver, and the one-line fallbacks.
 #include "engine/audio/MixerAudioDevice.hpp"
+#include "engine/audio/AudioDeviceOpening.hpp"
 #include "engine/audio/AudioLibrary.hpp"
 #include "engine/audio/SilentAudioDevice.hpp"
 #include "engine/core/Log.hpp"
@@ -152,6 +153,53 @@ TEST_F(MixerAudioDeviceTest, WhenTheFallbackDriverFailsTooTheSilentDeviceTakesOv
     std::unique_ptr<AudioDevice> next = createAudioDevice(false, *library, "village-no-fallback-either");
     EXPECT_NE(dynamic_cast<MixerAudioDevice*>(next.get()), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(MixerAudioDeviceTest, AnOpeningOnAWorkerGivesWhatTheDirectOpenGivesAndWarnsOnlyWhenTaken) {
+    struct Case {
+        const char* driver; // SDL_AUDIODRIVER
+        const char* fallback;
+        const char* expectedDriver; // of the mixer; null: the silent device
+        int warnings;
+    };
+    const Case cases[] = {
+        {"dummy", "dummy", "dummy", 0},
+        {"village-no-such-driver", "dummy", "dummy", 1},
+        {"village-no-such-driver", "village-no-fallback-either", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + " then " + c.fallback);
+        ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        log.clear();
+        const AudioClip preloaded = library->clip("Long"); // decoded when the device is taken
+        AudioDeviceOpening opening(c.fallback);
+        EXPECT_TRUE(log.lines().empty()); // the worker writes no line, whatever it meets
+        std::unique_ptr<AudioDevice> device = opening.take(*library);
+        EXPECT_EQ(log.count("engine: warning: audio: "), c.warnings);
+        auto* mixer = dynamic_cast<MixerAudioDevice*>(device.get());
+        if (c.expectedDriver) {
+            ASSERT_NE(mixer, nullptr);
+            EXPECT_EQ(mixer->driver(), c.expectedDriver);
+        } else {
+            EXPECT_NE(dynamic_cast<SilentAudioDevice*>(device.get()), nullptr);
+        }
+        const SourceId s = device->createSource();
+        device->play(s, preloaded, 1.0f, false);
+        EXPECT_TRUE(device->isPlaying(s));
+        device.reset(); // the mixer is one a process: the direct open comes after
+        log.clear();
+        std::unique_ptr<AudioDevice> direct = createAudioDevice(false, *library, c.fallback);
+        EXPECT_EQ(log.count("engine: warning: audio: "), c.warnings);
+        EXPECT_EQ(dynamic_cast<MixerAudioDevice*>(direct.get()) != nullptr, c.expectedDriver != nullptr);
+    }
+}
+
+TEST_F(MixerAudioDeviceTest, AnOpeningNeverTakenClosesItsDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    { AudioDeviceOpening abandoned; }
+    std::unique_ptr<AudioDevice> next = createAudioDevice(false, *library);
+    EXPECT_NE(dynamic_cast<MixerAudioDevice*>(next.get()), nullptr); // the one-at-a-time mixer was free
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(MixerAudioDeviceTest, DecodesEveryShippedClip) {

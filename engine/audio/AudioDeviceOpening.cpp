@@ -1,0 +1,39 @@
+// engine/audio/AudioDeviceOpening.cpp — the worker that opens the mixer, and taking its result.
+#include "engine/audio/AudioDeviceOpening.hpp"
+
+#include "engine/audio/AudioLibrary.hpp"
+#include "engine/audio/MixerAudioDevice.hpp"
+
+#include <cassert>
+#include <thread>
+
+namespace engine {
+
+struct AudioDeviceOpening::Work {
+    std::string fallbackDriver;
+    MixerAudioDevice::Opened opened; // written by the worker only, read only after the join
+    std::thread worker;
+    bool taken = false;
+};
+
+AudioDeviceOpening::AudioDeviceOpening(std::string fallbackDriver) : work_(std::make_unique<Work>()) {
+    work_->fallbackDriver = std::move(fallbackDriver);
+    Work* work = work_.get();
+    work_->worker =
+        std::thread([work] { work->opened = MixerAudioDevice::openDriver(work->fallbackDriver); });
+}
+
+AudioDeviceOpening::~AudioDeviceOpening() {
+    if (work_->worker.joinable()) work_->worker.join();
+    // An untaken device closes with `opened`, on this thread.
+}
+
+std::unique_ptr<AudioDevice> AudioDeviceOpening::take(const AudioLibrary& library) {
+    assert(!work_->taken && "AudioDeviceOpening::take: the device was taken already; open another");
+    work_->taken = true;
+    if (work_->worker.joinable()) work_->worker.join();
+    if (work_->opened.device) work_->opened.device->decodeLoaded(library);
+    return adoptOpenedMixer(std::move(work_->opened), work_->fallbackDriver);
+}
+
+} // namespace engine
