@@ -19,8 +19,10 @@ struct AudioDeviceOpening::Work {
 AudioDeviceOpening::AudioDeviceOpening(std::string fallbackDriver) : work_(std::make_unique<Work>()) {
     work_->fallbackDriver = std::move(fallbackDriver);
     Work* work = work_.get();
-    work_->worker =
-        std::thread([work] { work->opened = MixerAudioDevice::openDriver(work->fallbackDriver); });
+    work_->worker = std::thread([work] {
+        work->opened = MixerAudioDevice::openDriver(work->fallbackDriver);
+        MixerAudioDevice::releaseThreadState();
+    });
 }
 
 AudioDeviceOpening::~AudioDeviceOpening() {

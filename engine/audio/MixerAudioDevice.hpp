@@ -30,6 +30,9 @@ public:
     // library and writes no line; decodeLoaded, back on the main thread, decodes the clips the library
     // has loaded by then.
     static Opened openDriver(std::string_view fallbackDriver);
+    // Frees what the platform library keeps for the calling thread (its error text, set by a failed
+    // open): a thread it did not start must do this itself before it ends, or the memory leaks.
+    static void releaseThreadState();
     void decodeLoaded(const AudioLibrary& library);
 
     ~MixerAudioDevice() override;

@@ -95,6 +95,10 @@ void MixerAudioDevice::decodeLoaded(const AudioLibrary& library) {
     for (const AudioClip& clip : library.loaded()) state_->chunkFor(clip);
 }
 
+void MixerAudioDevice::releaseThreadState() {
+    SDL_TLSCleanup();
+}
+
 MixerAudioDevice::Opened MixerAudioDevice::openDriver(std::string_view fallbackDriver) {
     Opened result;
     if (deviceOpen.exchange(true)) {
