@@ -578,10 +578,6 @@ void World::endBuild(const std::vector<Object*>& builtRoots) {
     assert(building_ > 0 && "endBuild without beginBuild");
     --building_;
     if (building()) return;
-    if (builtRoots.size() == 1) { // an instantiated copy: no list to keep the roots by
-        if (builtRoots.front()->activeInHierarchy_) activateSubtree(builtRoots.front());
-        return;
-    }
     std::vector<Ref<Object>> refs;
     for (Object* r : builtRoots) refs.push_back(r->ref());
     for (auto& r : refs) {
@@ -590,6 +586,14 @@ void World::endBuild(const std::vector<Object*>& builtRoots) {
         // activateSubtree marks nothing new here (flags were set while building) and runs the callbacks.
         activateSubtree(o);
     }
+}
+
+void World::endBuild(Object* builtRoot) {
+    assert(building_ > 0 && "endBuild without beginBuild");
+    --building_;
+    if (building()) return;
+    // Nothing has run since it was built, so the pointer is still good.
+    if (builtRoot && builtRoot->activeInHierarchy_) activateSubtree(builtRoot);
 }
 
 // ---------------------------------------------------------------- scenes

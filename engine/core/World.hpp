@@ -87,6 +87,8 @@ public:
     // created and enabled for the active ones, in file order (depth first, components as listed).
     void beginBuild();
     void endBuild(const std::vector<Object*>& builtRoots);
+    // The same for one built root (an instantiated copy), with no list to keep it by; null: none.
+    void endBuild(Object* builtRoot);
     bool building() const { return building_ > 0; }
 
     // --- scenes

@@ -13,14 +13,6 @@ namespace engine {
 
 namespace {
 
-// endBuild takes the built roots as a list. The calls not nested in another copy's callbacks share
-// this one, so a copy allocates nothing for it; a nested call (from a created or enabled callback
-// of an outer copy) finds it taken and makes its own.
-struct RootList {
-    std::vector<Object*> roots{nullptr};
-    bool taken = false;
-};
-
 Object* build(const TemplateRef& tmpl, Object* parent, const Vec3* position, const Quat* rotation) {
     if (tmpl.empty()) throw MissingReference("instantiate: template not set");
     World* world = World::current();
@@ -40,21 +32,10 @@ Object* build(const TemplateRef& tmpl, Object* parent, const Vec3* position, con
         Log::error("scene: instantiate \"" + tmpl.name + "\" failed; nothing was created");
         root->setActive(false);
         world->destroy(root);
-        world->endBuild({});
+        world->endBuild(nullptr);
         return nullptr;
     }
-    static RootList shared;
-    if (shared.taken) {
-        world->endBuild({root});
-        return root;
-    }
-    struct Release {
-        RootList& list;
-        ~Release() { list.taken = false; }
-    } release{shared};
-    shared.taken = true;
-    shared.roots.front() = root;
-    world->endBuild(shared.roots);
+    world->endBuild(root);
     return root;
 }
 
