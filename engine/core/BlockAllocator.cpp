@@ -1,7 +1,6 @@
 // engine/core/BlockAllocator.cpp — size classes, chunk carving and the process-wide instance.
 #include "engine/core/BlockAllocator.hpp"
 
-#include <cassert>
 #include <new>
 
 namespace engine {

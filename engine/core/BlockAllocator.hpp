@@ -7,7 +7,7 @@
 namespace engine {
 
 // Spawning and destroying objects by the hundred each frame is the common case of a level; every
-// object, transform and component is its own allocation, and a general-purpose heap pays for merging
+// object, component and list of them is its own allocation, and a general-purpose heap pays for merging
 // and splitting chunks when a whole level's worth is freed and built again. This hands out blocks in
 // size classes of 16 bytes up to kMaxBlockSize, each class carved from chunks of kChunkSize and kept
 // on its own free list: a freed block is the next one of its class handed out, and memory is never

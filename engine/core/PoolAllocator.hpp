@@ -1,7 +1,6 @@
 // engine/core/PoolAllocator.hpp — a standard allocator over the object block pool, for the hierarchy's lists.
 #pragma once
 #include <cstddef>
-#include <memory>
 
 #include "engine/core/BlockAllocator.hpp"
 
@@ -22,14 +21,8 @@ public:
     template <class U>
     PoolAllocator(const PoolAllocator<U>&) noexcept {}
 
-    T* allocate(size_t n) {
-        if (!BlockAllocator::pooled()) return std::allocator<T>().allocate(n);
-        return static_cast<T*>(BlockAllocator::objects().allocate(n * sizeof(T)));
-    }
-    void deallocate(T* p, size_t n) noexcept {
-        if (!BlockAllocator::pooled()) return std::allocator<T>().deallocate(p, n);
-        BlockAllocator::objects().free(p, n * sizeof(T));
-    }
+    T* allocate(size_t n) { return static_cast<T*>(BlockAllocator::allocateObject(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { BlockAllocator::freeObject(p, n * sizeof(T)); }
 
     template <class U>
     bool operator==(const PoolAllocator<U>&) const noexcept {
