@@ -115,13 +115,8 @@ private:
             apply(o, node.props);
             for (const ObjectOverride& ov : node.objectOverrides)
                 if (int target = walk(o, ov.path, ov.where); target >= 0) apply(target, ov.props);
-            for (const ComponentOverride& ov : node.componentOverrides) {
-                Task t;
-                t.root = o;
-                t.override = &ov;
-                t.scope = scope;
-                tasks_.push_back(t);
-            }
+            for (const ComponentOverride& ov : node.componentOverrides)
+                tasks_.push_back({.root = o, .override = &ov, .scope = scope});
         } else {
             o = newObject(parent, node.props.name.value_or("Object"));
             apply(o, node.props);
@@ -130,13 +125,8 @@ private:
         for (const ComponentDef& def : node.components) {
             plan_.steps_.push_back({o, def.type, def.enabled});
             const int c = plan_.componentSlots_++;
-            for (const FieldDef& f : def.fields) {
-                Task t;
-                t.component = c;
-                t.field = &f;
-                t.scope = scope;
-                tasks_.push_back(t);
-            }
+            for (const FieldDef& f : def.fields)
+                tasks_.push_back({.component = c, .field = &f, .scope = scope});
         }
         for (const NodeDef& child : node.children) addNode(child, o, scope);
         return o;
