@@ -17,20 +17,18 @@ class Sequence {
 public:
     struct promise_type {
         std::exception_ptr fault; // a fault inside the body ends the sequence; the engine logs it
-        double waitSeconds = 0;   // the wait the body last suspended on, when `waiting`
+        double waitSeconds = 0;   // the wait the body last suspended on, while it is not done
         uint32_t record = 0;      // the world's record of this running sequence
-        bool waiting = false;     // set as the body suspends on a wait; the world queues it and clears it
 
         // Every co_await in a sequence body is a wait (Component::wait, nextFrame; anything else does
-        // not compile there). It suspends through this inline awaiter, which notes the wait in the
-        // promise, where the world reads it as soon as the resume returns: no call out of the body
-        // and no lookup of the record on the way.
+        // not compile there), so a body that suspends and is not done is waiting. It suspends through
+        // this inline awaiter, which notes the wait in the promise, where the world reads it as soon
+        // as the resume returns: no call out of the body and no lookup of the record on the way.
         struct Suspend {
             double seconds;
             bool await_ready() const noexcept { return false; }
             void await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
                 h.promise().waitSeconds = seconds > 0 ? seconds : 0;
-                h.promise().waiting = true;
             }
             void await_resume() const noexcept {}
         };

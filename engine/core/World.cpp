@@ -98,12 +98,43 @@ public:
         buffer_[(head_ + count_) & mask_] = e;
         ++count_;
     }
+    // n entries at once, for a caller that keeps them in order after the back.
+    void append(const Entry* entries, size_t n) {
+        while (capacity_ - count_ < n) grow();
+        const size_t at = (head_ + count_) & mask_;
+        const size_t first = std::min(n, capacity_ - at); // up to the end of the buffer, then from 0
+        std::copy_n(entries, first, &buffer_[at]);
+        std::copy_n(entries + first, n - first, &buffer_[0]);
+        count_ += n;
+    }
+
+    // The entries from index i on that lie one after another in the buffer: from stretch(i), at most
+    // stretchLength(i) of them.
+    const Entry* stretch(size_t i) const { return &buffer_[(head_ + i) & mask_]; }
+    size_t stretchLength(size_t i) const { return capacity_ - ((head_ + i) & mask_); }
+    // Takes `count` entries in order lying at the start of `buffer` (a power of two of `capacity`) as
+    // the whole ring, and gives back its own buffer in their place. The ring must be empty.
+    void swapBuffer(std::unique_ptr<Entry[]>& buffer, size_t& capacity, size_t count) {
+        assert(count_ == 0 && std::has_single_bit(capacity) && count <= capacity);
+        std::swap(buffer_, buffer);
+        std::swap(capacity_, capacity);
+        mask_ = capacity_ - 1;
+        head_ = 0;
+        count_ = count;
+    }
+    // While kept, a buffer that the ring outgrows stays allocated (and unchanged), so that pointers
+    // into it stay valid; they are freed when keeping ends.
+    void keepOldBuffers(bool keep) {
+        keepOld_ = keep;
+        if (!keep) old_.clear();
+    }
 
 private:
     [[gnu::noinline]] void grow() {
         const size_t capacity = capacity_ == 0 ? 64 : capacity_ * 2; // a power of two
         auto bigger = std::make_unique<Entry[]>(capacity);
         for (size_t i = 0; i < count_; ++i) bigger[i] = buffer_[(head_ + i) & mask_];
+        if (keepOld_) old_.push_back(std::move(buffer_));
         buffer_ = std::move(bigger);
         capacity_ = capacity;
         mask_ = capacity - 1;
@@ -115,6 +146,8 @@ private:
     size_t mask_ = 0; // capacity - 1
     size_t head_ = 0;
     size_t count_ = 0;
+    std::vector<std::unique_ptr<Entry[]>> old_;
+    bool keepOld_ = false;
 };
 
 // Timers of one kind in (due, ticket) order, the order in which they must fire. Nearly all are pushed
@@ -144,20 +177,27 @@ public:
         pushSearching(e);
     }
 
-    // Pops and fires, in order, every entry that does not come after `bound`. `fire(entry)` may push;
-    // a pushed entry is fired in the same drain only if it comes before `bound`, and then not
-    // necessarily in order (step 7 fires none of those: they began in its frame).
+    // Pops and fires, in order, every entry that does not come after `bound`. `fire(entry, next)`
+    // returns true when `next` is to be queued in the entry's place (a sequence that waits again).
+    // Those are held back and pushed after their batch, together and in order, so that the batch loop
+    // touches only the entry it fires: a resume is an opaque call, after which every queue field read
+    // in the loop would have to be read again. `fire` may also push; an entry pushed or handed back is
+    // fired in the same drain only if it comes before `bound`, and then not necessarily in order (step
+    // 7 fires none of those: they began in its frame).
     // The front run is taken in batches: its entries are fired where they lie, up to the least front
     // of the other runs and the heap, and popped together afterwards, so that the thousands falling
     // due in one frame cost no search for the next front each.
     template <class Fire>
     void drain(const TimerKey& bound, Fire&& fire) {
+        assert(!draining_ && "TimerQueue::drain: a fire may not drain the queue it was called from");
+        draining_ = true;
         while (size_ != 0) {
-            if (Later{}(top(), bound)) return;
+            if (Later{}(top(), bound)) break;
             if (front_ == kRuns) {
                 const Entry e = heap_.front();
                 pop();
-                fire(e);
+                Entry next;
+                if (fire(e, next)) push(next);
                 continue;
             }
             const size_t r = front_;
@@ -172,12 +212,38 @@ public:
             // The batch: the entries up to `end`, counted before any fires (the front is one of them).
             // Pushes only append to a ring, so their places stay put while they fire.
             const size_t n = run.countUpTo(end);
-            for (size_t i = 0; i < n; ++i) fire(run[i]); // valid until `fire` pushes (the ring may grow)
+            Entry* const next = handBack(n); // room for one each; not touched by pushes
+            Entry* out = next;
+            // The batch is read where it lies, a contiguous stretch at a time. A push while it fires
+            // may grow the ring; the ring then keeps its old buffer until the batch is done, so the
+            // stretch being read stays valid (and unchanged: pushes only append).
+            run.keepOldBuffers(true);
+            for (size_t done = 0; done < n;) {
+                const Entry* e = run.stretch(done);
+                const Entry* const stop = e + std::min(n - done, run.stretchLength(done));
+                done += static_cast<size_t>(stop - e);
+                for (; e != stop; ++e)
+                    if (fire(*e, *out)) ++out;
+            }
+            run.keepOldBuffers(false);
+            const size_t handedBack = static_cast<size_t>(out - next);
             run.pop_front(n);
             size_ -= n;
             if (run.empty()) emptied(r);
+            // The steady state: every entry of the run fell due and waits again. Then the handed-back
+            // entries become the run as they lie, without a copy.
+            if (run.empty() && handedBack != 0 && inOrder(next, handedBack)) {
+                run.swapBuffer(handBack_, handBackCapacity_, handedBack);
+                occupied_ |= 1u << r;
+                last_ = r;
+                lastBack_ = {next[handedBack - 1].due, next[handedBack - 1].ticket};
+                size_ += handedBack;
+            } else {
+                pushAll(next, handedBack);
+            }
             findFront();
         }
+        draining_ = false;
     }
 
     void pop() {
@@ -194,6 +260,37 @@ public:
 
 private:
     static constexpr size_t kRuns = 8;
+
+    // Room for n handed-back entries; a power of two, so that a run can take the buffer as its own.
+    Entry* handBack(size_t n) {
+        if (n > handBackCapacity_) {
+            handBackCapacity_ = std::bit_ceil(n);
+            handBack_ = std::make_unique<Entry[]>(handBackCapacity_);
+        }
+        return handBack_.get();
+    }
+
+    // Whether handed-back entries are in (due, ticket) order, as they are when their waits are alike.
+    // Their tickets rise (each was handed out as it was handed back), so due times that do not fall
+    // are the whole check.
+    static bool inOrder(const Entry* entries, size_t n) {
+        for (size_t i = 1; i < n; ++i)
+            if (entries[i].due < entries[i - 1].due) return false;
+        return true;
+    }
+
+    // Handed-back entries in order that follow the latest push go in with one append.
+    void pushAll(const Entry* entries, size_t n) {
+        if (n == 0) return;
+        if (!Later{}(entries[0], lastBack_) || !inOrder(entries, n)) {
+            for (size_t i = 0; i < n; ++i) push(entries[i]);
+            return;
+        }
+        runs_[last_].append(entries, n);
+        lastBack_ = {entries[n - 1].due, entries[n - 1].ticket};
+        size_ += n;
+        if (front_ != last_ && Later{}(top(), entries[0])) front_ = last_;
+    }
 
     [[gnu::noinline]] void pushSearching(Entry e) {
         size_t into = kRuns, vacant = kRuns;
@@ -247,6 +344,9 @@ private:
     TimerKey lastBack_ = kNothingFollows;
     unsigned occupied_ = 0; // bit r: run r is not empty
     size_t size_ = 0;
+    std::unique_ptr<Entry[]> handBack_; // a drain's batch puts its waiting-again entries here
+    size_t handBackCapacity_ = 0;
+    bool draining_ = false;
 };
 
 } // namespace
@@ -766,39 +866,35 @@ void World::startSequence(Component* owner, Sequence sequence, std::string_view 
     t.sequenceNames[id] = name;
     h.promise().record = id;
     owner->sequences_.push_back(id);
-    resumeSequence(id);
+    ResumeEntry next;
+    if (stepSequence(t, time_, id, next)) t.resumes.push(next);
 }
 
-// The hot path of step 7: resume, then queue the wait the body suspended on. The wait is queued here
-// rather than inside the awaiter so that the record, just touched, is still at hand, and so that a
-// sequence stopped while it ran (by itself or by a callee) is freed instead of queued.
-[[gnu::always_inline]] inline void World::resumeSequence(uint32_t id) {
-    SequenceRecord* r = &timers_->sequences[id];
+// The hot path of step 7: resume, then hand back the wait the body suspended on, to be queued. It is
+// made here rather than inside the awaiter so that the record, just touched, is still at hand, and so
+// that a sequence stopped while it ran (by itself or by a callee) is freed instead of queued.
+[[gnu::always_inline]] inline bool World::stepSequence(Timers& t, double now, uint32_t id,
+                                                       ResumeEntry& next) {
+    SequenceRecord* r = &t.sequences[id];
     const Sequence::Handle h = r->handle;
     r->running = true;
     h.resume(); // careful: this may start or stop other sequences and grow the record vector
-    r = &timers_->sequences[id];
+    r = &t.sequences[id];
     r->running = false;
-    Sequence::promise_type& p = h.promise();
-    if (p.waiting && !r->stopRequested) [[likely]] {
-        p.waiting = false;
-        Timers& t = *timers_;
-        ResumeEntry e;
-        e.due = time_ + p.waitSeconds;
-        e.ticket = ++t.nextTicket;
-        e.id = id;
-        e.generation = r->generation;
-        t.resumes.push(e);
-        return;
+    if (!h.done() && !r->stopRequested) [[likely]] {
+        next.due = now + h.promise().waitSeconds;
+        next.ticket = ++t.nextTicket;
+        next.id = id;
+        next.generation = r->generation;
+        return true;
     }
     finishSequence(id);
+    return false;
 }
 
-// Finished, faulted or stopped while it ran. (A body can suspend on nothing but a wait: the promise
-// transforms every co_await into one.)
+// Finished, faulted or stopped while it ran.
 void World::finishSequence(uint32_t id) {
     const Sequence::Handle h = timers_->sequences[id].handle;
-    assert((h.done() || timers_->sequences[id].stopRequested) && "a sequence suspended without a wait");
     if (h.promise().fault) {
         Component* owner = timers_->sequences[id].owner;
         std::string name = timers_->sequenceNames[id];
@@ -896,13 +992,15 @@ void World::runDueTimers() {
     Timers& t = *timers_;
     const double limit = time_ + kTimeTolerance;
     const uint64_t firstTicket = t.frameFirstTicket;
-    const auto resume = [&](const ResumeEntry& e) {
-        if (e.ticket > firstTicket) [[unlikely]] {
+    // Game time stands still in this step; read once, it needs no register of its own in the loop.
+    const double now = time_;
+    const auto resume = [&](const ResumeEntry& e, ResumeEntry& next) {
+        if (e.ticket > t.frameFirstTicket) [[unlikely]] { // read in place: one register fewer in the loop
             t.laterResumes.push_back(e);
-            return;
+            return false;
         }
         // A freed record's generation has moved on, so this also tells that it is alive.
-        if (timers_->sequences[e.id].generation == e.generation) resumeSequence(e.id);
+        return t.sequences[e.id].generation == e.generation && stepSequence(t, now, e.id, next);
     };
     for (;;) {
         // The scale is read again after every call and sequence step: one that pauses holds every call
@@ -919,7 +1017,8 @@ void World::runDueTimers() {
             while (!t.resumes.empty() && !(timeScale_ > 0) && !Timers::Later{}(t.resumes.top(), bound)) {
                 const ResumeEntry e = t.resumes.top();
                 t.resumes.pop();
-                resume(e);
+                ResumeEntry next;
+                if (resume(e, next)) t.resumes.push(next);
             }
             if (!(timeScale_ > 0)) break;
             continue;

@@ -175,7 +175,7 @@ private:
     void runHooks(FramePhase phase);
     void makeLive(Component* c);
     void makeNotLive(Component* c);
-    void resumeSequence(uint32_t record);
+    bool stepSequence(Timers& timers, double now, uint32_t record, ResumeEntry& next);
     void finishSequence(uint32_t record);
     void freeSequence(uint32_t record);
     void fireCall(uint32_t record);

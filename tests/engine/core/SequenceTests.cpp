@@ -359,6 +359,43 @@ TEST_F(Sequences, ManyWaitsResumeInTheOrderTheyFellDueAndTiesInTheOrderTheyBegan
             << " instead of frame " << expected[i].frame << ", sequence " << expected[i].sequence;
 }
 
+// The first of a full queue of due sequences starts more in its step: the queue grows under the rest
+// of the frame's resumes, which must still each run once, and every one keeps its place after.
+Sequence startMoreOnStep(Recorder* self, int startOn, int more, std::vector<Resumed>* log) {
+    const double step = self->world().fixedStep();
+    for (int n = 1;; ++n) {
+        co_await self->wait(step);
+        log->push_back({self->world().frameCount(), 0});
+        if (n == startOn)
+            for (int k = 0; k < more; ++k) self->start(waitEach(self, 1000 + k, {step, step}, log));
+    }
+}
+
+TEST_F(Sequences, OnesStartedWhileAFullQueueResumesKeepEveryPlace) {
+    constexpr int kWaiting = 64; // fills the queue's first buffer exactly
+    constexpr int kMore = 200;
+    const double step = world.fixedStep();
+    Recorder* r = runner();
+    std::vector<Resumed> log;
+    r->start(startMoreOnStep(r, 3, kMore, &log));
+    for (int i = 1; i < kWaiting; ++i) r->start(waitEach(r, i, std::vector<double>(8, step), &log));
+    frames(6);
+
+    // Those started inside the first one's step took their tickets before it waited again, so they
+    // come first from the frame after; they end after two steps.
+    std::vector<Resumed> expected;
+    for (int64_t frame = 1; frame <= 6; ++frame) {
+        if (frame == 4 || frame == 5)
+            for (int k = 0; k < kMore; ++k) expected.push_back({frame, 1000 + k});
+        for (int i = 0; i < kWaiting; ++i) expected.push_back({frame, i});
+    }
+    ASSERT_EQ(log.size(), expected.size());
+    for (size_t i = 0; i < log.size(); ++i)
+        ASSERT_EQ(log[i], expected[i])
+            << "resume " << i << ": frame " << log[i].frame << ", sequence " << log[i].sequence
+            << " instead of frame " << expected[i].frame << ", sequence " << expected[i].sequence;
+}
+
 TEST_F(Sequences, AStepThatUnpausesReleasesTheDueCallsInTheirPlace) {
     Recorder* r = runner();
     world.frame();
