@@ -10,6 +10,8 @@
 #include "engine/graphics/Light.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/graphics/SceneGraphics.hpp"
+#include "engine/math/Frustum.hpp"
+#include "engine/render/MeshData.hpp"
 
 #include <algorithm>
 
@@ -34,9 +36,45 @@ Color SceneRenderer::clearColor(const SceneGraphics* scene) {
     return top ? top->clearColor : noCameraClear;
 }
 
+namespace {
+
+// The sphere around a box around the positions: not the least sphere, but a tight one for the
+// boxes, balls and cylinders of the built-in meshes.
+void boundingSphere(const MeshData& mesh, Vec3& centre, float& radius) {
+    centre = Vec3{};
+    radius = 0.0f;
+    if (mesh.positions.empty()) return;
+    Vec3 lo = mesh.positions.front(), hi = lo;
+    for (Vec3 p : mesh.positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    centre = (lo + hi) * 0.5f;
+    for (Vec3 p : mesh.positions) radius = std::max(radius, (p - centre).length());
+}
+
+// How far the model matrix stretches a length at most: its longest axis.
+float largestScale(const Mat4& model) {
+    float largest = 0.0f;
+    for (int c = 0; c < 3; ++c)
+        largest = std::max(largest, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.length());
+    return largest;
+}
+
+} // namespace
+
+std::size_t SceneRenderer::LookHash::operator()(const Look& look) const {
+    return std::hash<const Material*>{}(look.material) ^ (look.translucent ? 1u : 0u);
+}
+
 MeshHandle SceneRenderer::meshFor(PrimitiveMesh kind) {
-    MeshHandle& h = meshes_[static_cast<std::size_t>(kind)];
-    if (!h.valid()) h = renderer_.uploadMesh(makePrimitiveMesh(kind));
+    const auto i = static_cast<std::size_t>(kind);
+    MeshHandle& h = meshes_[i];
+    if (!h.valid()) {
+        const MeshData mesh = makePrimitiveMesh(kind);
+        boundingSphere(mesh, bounds_[i].centre, bounds_[i].radius);
+        h = renderer_.uploadMesh(mesh);
+    }
     return h;
 }
 
@@ -69,8 +107,10 @@ void SceneRenderer::draw(SceneGraphics& scene) {
         PixelRect target = first && camera->coversScreen() ? PixelRect{} : viewport;
         first = false;
         Vec3 eye = camera->transform().position();
-        renderer_.setCamera(camera->viewMatrix(), camera->projectionMatrix(viewport.width / viewport.height),
-                            eye, target);
+        const Mat4 view = camera->viewMatrix();
+        const Mat4 projection = camera->projectionMatrix(viewport.width / viewport.height);
+        const Frustum sees = frustumOf(projection * view);
+        renderer_.setCamera(view, projection, eye, target);
         renderer_.setLight(sun);
         renderer_.setFog(haze);
 
@@ -79,6 +119,16 @@ void SceneRenderer::draw(SceneGraphics& scene) {
             std::optional<PrimitiveMesh> kind = r->primitive();
             if (!kind) continue;
             Mat4 model = r->transform().localToWorld();
+            meshFor(*kind); // its bounds are known once it is uploaded
+            const Bounds& local = bounds_[static_cast<std::size_t>(*kind)];
+            if (sphereOutside(sees, model.transformPoint(local.centre), local.radius * largestScale(model))) {
+                // Out of view, but drawn anyway the first time its look comes up: the driver readies
+                // what a look needs (its texture, a software renderer's compiled shader) at its first
+                // draw, and the frame that first shows it must not wait for that.
+                const bool translucent = r->sharedMaterial()->color.a * r->color.a < 1.0f;
+                if (warmed_.size() >= kMostLooksKept) warmed_.clear(); // a few warm draws again
+                if (!warmed_.insert({r->sharedMaterial().get(), translucent}).second) continue;
+            }
             if (r->sharedMaterial()->color.a * r->color.a < 1.0f) {
                 Vec3 origin{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
                 deferred_.push_back({r, model, distance(origin, eye)});

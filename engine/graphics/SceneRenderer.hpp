@@ -4,10 +4,12 @@
 #include "engine/graphics/PrimitiveMesh.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Mat4.hpp"
+#include "engine/math/Vec3.hpp"
 #include "engine/render/Renderer.hpp"
 #include <memory>
 
 #include <array>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -20,7 +22,8 @@ class SceneGraphics;
 // Lives as long as its renderer (across runs): the built-in meshes are uploaded once each, on first
 // use, and released with it. Per camera, opaque renderers draw first in any order (the depth test
 // sorts them), then translucent ones (alpha below 1 after the tint) far to near by their origin's
-// distance from the camera.
+// distance from the camera. A renderer whose mesh's bounding sphere lies outside the camera's view
+// is not drawn for that camera: a village has hundreds of meshes, and a camera sees a part of them.
 class SceneRenderer {
 public:
     // The clear colour of a frame when no live camera covers the whole screen.
@@ -44,14 +47,33 @@ private:
         Mat4 model;
         float distance;
     };
+    // A sphere around a mesh in its own space.
+    struct Bounds {
+        Vec3 centre;
+        float radius = 0.0f;
+    };
     MeshHandle meshFor(PrimitiveMesh kind);
     void drawOne(MeshRenderer& renderer, PrimitiveMesh kind, const Mat4& model);
 
     Renderer& renderer_;
     std::unique_ptr<ParticleRenderer> particles_; // camera-facing quads, after the meshes of each camera
     std::array<MeshHandle, std::size(allPrimitiveMeshes)> meshes_{};
-    std::vector<Camera*> cameras_;   // reused every frame
-    std::vector<Deferred> deferred_; // likewise
+    std::array<Bounds, std::size(allPrimitiveMeshes)> bounds_{}; // set as each mesh is uploaded
+    std::vector<Camera*> cameras_;                               // reused every frame
+    std::vector<Deferred> deferred_;                             // likewise
+    // The looks (shared material, and whether the tint makes it translucent) drawn at least once.
+    // Keyed by address: a material freed and another made in its place only goes without its first
+    // draw out of view. Materials made per renderer come and go, so the set is bounded.
+    static constexpr std::size_t kMostLooksKept = 4096;
+    struct Look {
+        const Material* material;
+        bool translucent;
+        bool operator==(const Look&) const = default;
+    };
+    struct LookHash {
+        std::size_t operator()(const Look& l) const;
+    };
+    std::unordered_set<Look, LookHash> warmed_;
 };
 
 } // namespace engine
