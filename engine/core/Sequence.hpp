@@ -3,7 +3,6 @@
 #pragma once
 #include <coroutine>
 #include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -18,7 +17,6 @@ public:
     struct promise_type {
         std::exception_ptr fault; // a fault inside the body ends the sequence; the engine logs it
         double waitSeconds = 0;   // the wait the body last suspended on, while it is not done
-        uint32_t record = 0;      // the world's record of this running sequence
 
         // Every co_await in a sequence body is a wait (Component::wait, nextFrame; anything else does
         // not compile there), so a body that suspends and is not done is waiting. It suspends through

@@ -864,7 +864,6 @@ void World::startSequence(Component* owner, Sequence sequence, std::string_view 
     r.running = false;
     r.stopRequested = false;
     t.sequenceNames[id] = name;
-    h.promise().record = id;
     owner->sequences_.push_back(id);
     ResumeEntry next;
     if (stepSequence(t, time_, id, next)) t.resumes.push(next);
