@@ -121,15 +121,15 @@ void SceneRenderer::draw(SceneGraphics& scene) {
             Mat4 model = r->transform().localToWorld();
             meshFor(*kind); // its bounds are known once it is uploaded
             const Bounds& local = bounds_[static_cast<std::size_t>(*kind)];
+            const bool translucent = r->sharedMaterial()->color.a * r->color.a < 1.0f;
             if (sphereOutside(sees, model.transformPoint(local.centre), local.radius * largestScale(model))) {
                 // Out of view, but drawn anyway the first time its look comes up: the driver readies
                 // what a look needs (its texture, a software renderer's compiled shader) at its first
                 // draw, and the frame that first shows it must not wait for that.
-                const bool translucent = r->sharedMaterial()->color.a * r->color.a < 1.0f;
                 if (warmed_.size() >= kMostLooksKept) warmed_.clear(); // a few warm draws again
                 if (!warmed_.insert({r->sharedMaterial().get(), translucent}).second) continue;
             }
-            if (r->sharedMaterial()->color.a * r->color.a < 1.0f) {
+            if (translucent) {
                 Vec3 origin{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
                 deferred_.push_back({r, model, distance(origin, eye)});
                 continue;
