@@ -232,14 +232,15 @@ public:
             if (run.empty()) emptied(r);
             // The steady state: every entry of the run fell due and waits again. Then the handed-back
             // entries become the run as they lie, without a copy.
-            if (run.empty() && handedBack != 0 && inOrder(next, handedBack)) {
+            const bool ordered = inOrder(next, handedBack);
+            if (run.empty() && handedBack != 0 && ordered) {
                 run.swapBuffer(handBack_, handBackCapacity_, handedBack);
                 occupied_ |= 1u << r;
                 last_ = r;
                 lastBack_ = {next[handedBack - 1].due, next[handedBack - 1].ticket};
                 size_ += handedBack;
             } else {
-                pushAll(next, handedBack);
+                pushAll(next, handedBack, ordered);
             }
             findFront();
         }
@@ -279,10 +280,11 @@ private:
         return true;
     }
 
-    // Handed-back entries in order that follow the latest push go in with one append.
-    void pushAll(const Entry* entries, size_t n) {
+    // Handed-back entries in order (`ordered`, from inOrder) that follow the latest push go in with
+    // one append.
+    void pushAll(const Entry* entries, size_t n, bool ordered) {
         if (n == 0) return;
-        if (!Later{}(entries[0], lastBack_) || !inOrder(entries, n)) {
+        if (!ordered || !Later{}(entries[0], lastBack_)) {
             for (size_t i = 0; i < n; ++i) push(entries[i]);
             return;
         }
