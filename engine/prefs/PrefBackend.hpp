@@ -20,8 +20,8 @@ struct PrefRow {
 
 enum class PrefOpenStatus {
     ok,          // opened (or created) and read
-    damaged,     // the file is there but is not a store this build can read: move it aside
-    unavailable, // could not open for a reason that says nothing about the file (locked by another run)
+    damaged,     // SQLite reports the file damaged or not a database, and it fails its check: move it aside
+    unavailable, // could not open or read it for a reason that proves nothing against what it holds
 };
 
 struct PrefOpenResult {
@@ -49,6 +49,9 @@ public:
     // Applies `changes` in one transaction; true only once the result is durable on disk. On false
     // nothing of `changes` is applied and `problem` says why.
     virtual bool commit(const PrefChanges& changes, std::string& problem) = 0;
+    // True when the store file at `file` is one this build reads and passes its integrity check; else
+    // `problem` says why. Needs no open store; changes neither the file nor its journals.
+    virtual bool isSound(const std::string& file, std::string& problem) = 0;
     // Closes the file; committed data stays, nothing else is written.
     virtual void close() = 0;
     // The other files the backend keeps beside `file` (journals), by suffix: they travel with it.

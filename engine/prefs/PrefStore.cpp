@@ -3,7 +3,9 @@
 
 #include "engine/core/Log.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -70,16 +72,30 @@ std::string localTimestamp() {
     return text;
 }
 
-// "<file>.damaged-<time>", with "-2", "-3", ... when a store was already moved aside in that second.
-// Neither the name nor any companion name may be taken: a rename would replace what is there.
-std::string asideName(const std::string& file, const std::vector<std::string>& suffixes) {
-    const std::string base = file + ".damaged-" + localTimestamp();
+// `base`, or `base` with "-2", "-3", ... when that name (or a companion name) is taken: a rename would
+// replace what is there.
+std::string freeName(const std::string& base, const std::vector<std::string>& suffixes) {
     for (int n = 1;; ++n) {
         std::string name = n == 1 ? base : base + "-" + std::to_string(n);
         bool taken = pathExists(name);
         for (const auto& suffix : suffixes) taken = taken || pathExists(name + suffix);
         if (!taken) return name;
     }
+}
+
+// "<file>.damaged-<time>", free.
+std::string asideName(const std::string& file, const std::vector<std::string>& suffixes) {
+    return freeName(file + ".damaged-" + localTimestamp(), suffixes);
+}
+
+// Renames `from` and every companion of it that exists; false (errno set) at the first that fails.
+bool moveWithCompanions(const std::string& from, const std::string& to,
+                        const std::vector<std::string>& suffixes) {
+    if (pathExists(from) && ::rename(from.c_str(), to.c_str()) != 0) return false;
+    for (const auto& suffix : suffixes)
+        if (pathExists(from + suffix) && ::rename((from + suffix).c_str(), (to + suffix).c_str()) != 0)
+            return false;
+    return true;
 }
 
 std::string homeDirectory() {
@@ -134,14 +150,16 @@ PrefStore::~PrefStore() {
 
 void PrefStore::start() {
     // What is at the path decides what a failure means: no file means it could not be created (nothing
-    // to move), a file or anything else means it could not be read (move it aside).
+    // to keep, and a later flush may try again), a file means it could not be read: it stays as it is.
     struct stat st;
     const bool found = ::stat(file_.c_str(), &st) == 0;
-    const bool existed = found || (errno != ENOENT && errno != ENOTDIR);
+    bool existed = found || (errno != ENOENT && errno != ENOTDIR);
     if (found && !S_ISREG(st.st_mode)) {
         // SQLite must not be pointed at a directory, and a pipe or device could block the open forever.
-        backend_ = makeSqliteBackend();
-        moveAside(S_ISDIR(st.st_mode) ? "a directory is in its place" : "not a regular file");
+        // Neither is a damaged store: what is there is someone's, and it is left alone.
+        Log::error("prefs: cannot use " + file_ + " (" +
+                   (S_ISDIR(st.st_mode) ? "a directory is in its place" : "not a regular file") +
+                   "); it is left as it is; running from memory only, nothing will be saved this run");
         return;
     }
     if (!existed) {
@@ -165,7 +183,17 @@ void PrefStore::start() {
             }
         }
     }
+    // A store moved aside is never forgotten: where nothing is in place yet, or only an empty store,
+    // the newest aside copy that reads soundly now takes its place.
+    bool restored = !existed && restoreAside();
     PrefOpenResult opened = backend_->open(file_);
+    if (opened.status == PrefOpenStatus::ok && existed && opened.rows.empty() && !opened.readOnly) {
+        backend_->close();
+        restored = restoreAside();
+        opened = backend_->open(file_);
+    }
+    existed = existed || restored;
+    if (!restored) mentionAsides();
     if (opened.status == PrefOpenStatus::ok) {
         if (!existed) syncDirectory(parentOf(file_));
         if (opened.readOnly)
@@ -180,8 +208,83 @@ void PrefStore::start() {
         return;
     }
     backend_.reset();
+    // A file that could not be read stays exactly as it is for the next start: writing this run's
+    // values, built without it, over it would lose what it holds. Where there was no file, a later
+    // flush tries to create it again.
+    retryCreate_ = !existed;
     Log::error("prefs: cannot " + std::string(existed ? "open " : "create ") + file_ + " (" + opened.problem +
-               "); running from memory only, nothing will be saved this run");
+               (existed ? "); it is left as it is; running from memory only, nothing will be saved this run"
+                        : "); running from memory only, the next flush tries again"));
+}
+
+std::vector<std::string> PrefStore::asideCopies() const {
+    // "<file>.damaged-YYYYMMDD-HHMMSS" with an optional "-N": newest first, by the time in the name.
+    const std::string prefix = fs::path(file_).filename().string() + ".damaged-";
+    struct Found {
+        std::string stamp;
+        int n;
+        std::string path;
+    };
+    std::vector<Found> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parentOf(file_), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string rest = name.substr(prefix.size());
+        if (rest.size() < 15 || rest[8] != '-') continue;
+        bool digits = true;
+        for (size_t i = 0; i < rest.size(); ++i)
+            if (i != 8 && !(i == 15 && rest[i] == '-') && !std::isdigit(static_cast<unsigned char>(rest[i])))
+                digits = false;
+        if (!digits || (rest.size() > 15 && (rest[15] != '-' || rest.size() == 16))) continue;
+        found.push_back(
+            {rest.substr(0, 15), rest.size() > 15 ? std::atoi(rest.c_str() + 16) : 1, entry.path().string()});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        return x.stamp != y.stamp ? x.stamp > y.stamp : x.n > y.n;
+    });
+    std::vector<std::string> paths;
+    for (auto& f : found) paths.push_back(std::move(f.path));
+    return paths;
+}
+
+// Called with the backend closed and nothing or an empty store in place. The empty store is kept as
+// "<file>.replaced-<time>": nothing is deleted.
+bool PrefStore::restoreAside() {
+    const std::vector<std::string> suffixes = backend_->companionSuffixes();
+    for (const std::string& aside : asideCopies()) {
+        std::string problem;
+        if (!backend_->isSound(aside, problem)) continue;
+        std::string kept;
+        if (pathExists(file_)) {
+            const std::string replaced = freeName(file_ + ".replaced-" + localTimestamp(), suffixes);
+            if (!moveWithCompanions(file_, replaced, suffixes)) {
+                Log::error("prefs: " + aside +
+                           " reads soundly but cannot take the place of the empty store " + file_ + " (" +
+                           std::strerror(errno) + ")");
+                return false;
+            }
+            kept = " (the empty store is kept as " + replaced + ")";
+        }
+        if (!moveWithCompanions(aside, file_, suffixes)) {
+            Log::error("prefs: " + aside + " reads soundly but cannot be moved back to " + file_ + " (" +
+                       std::strerror(errno) + ")");
+            return !kept.empty();
+        }
+        syncDirectory(parentOf(file_));
+        Log::warning("prefs: " + aside + ", moved aside earlier, reads soundly now: it takes the place of " +
+                     (kept.empty() ? "the missing store " + file_ : "the empty store " + file_ + kept));
+        return true;
+    }
+    return false;
+}
+
+void PrefStore::mentionAsides() const {
+    const std::vector<std::string> asides = asideCopies();
+    if (asides.empty()) return;
+    std::string names;
+    for (const auto& aside : asides) names += (names.empty() ? "" : ", ") + aside;
+    Log::warning("prefs: copies of " + file_ + " moved aside earlier are kept beside it, unread: " + names);
 }
 
 void PrefStore::load(const PrefOpenResult& opened) {
@@ -281,17 +384,50 @@ bool PrefStore::flush() {
         return false;
     }
     if (pending_.empty()) return true;
+    if (!backend_ && retryCreate_) retryCreate();
     if (!backend_) {
+        saveFailed_ = true;
         Log::error("prefs: changes not saved: " + file_ + " could not be opened, running from memory only");
         return false;
     }
     std::string problem;
     if (!backend_->commit(pending_, problem)) {
+        saveFailed_ = true;
         Log::error("prefs: cannot save to " + file_ + " (" + problem +
                    "); the changes stay in memory and the next flush tries again");
         return false;
     }
     pending_ = PrefChanges{};
+    return true;
+}
+
+// Only while nothing is there (or the empty file a failed creation left): a file that appeared
+// meanwhile with anything in it is someone's, and this run never read it.
+void PrefStore::retryCreate() {
+    struct stat st;
+    if (::lstat(file_.c_str(), &st) == 0 && !(S_ISREG(st.st_mode) && st.st_size == 0)) {
+        retryCreate_ = false;
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(parentOf(file_), ec);
+    auto backend = makeSqliteBackend();
+    PrefOpenResult opened = backend->open(file_);
+    if (opened.status != PrefOpenStatus::ok || opened.readOnly) return;
+    syncDirectory(parentOf(file_));
+    // Rows there now were written by no one this run knows of: leave them, and the file, to the next start.
+    if (!opened.rows.empty()) {
+        retryCreate_ = false;
+        return;
+    }
+    backend_ = std::move(backend);
+    retryCreate_ = false;
+    Log::engine("prefs: " + file_ + " could be created now; this run's changes are saved there from here on");
+}
+
+bool PrefStore::takeSaveFailureNotice() {
+    if (!saveFailed_ || noticeTaken_) return false;
+    noticeTaken_ = true;
     return true;
 }
 

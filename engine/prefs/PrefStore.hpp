@@ -7,16 +7,20 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // Reads and writes go to an in-memory copy. flush() writes every change since the last flush (sets,
 // deletes, a deleteAll) in one transaction and returns only once it is durable: a process killed at
 // any instant afterwards keeps it, and a kill during the flush leaves the old or the new state. Changes
-// not flushed are lost when the process dies. A store file that cannot be read (damaged, not a
-// database, another schema, unreadable, a directory in its place) is moved aside as
-// "<file>.damaged-YYYYMMDD-HHMMSS" with one error line, and the store starts empty; nothing is deleted.
-// Used from the main thread only.
+// not flushed are lost when the process dies. Only a file that SQLite reports as damaged or not a
+// database, and that fails its integrity check, is moved aside as "<file>.damaged-YYYYMMDD-HHMMSS"
+// (its journals with it, as found) with one error line, and the store starts empty. Any other failure
+// (a full disk, a permission refused, no file handles, another schema, a directory in its place) leaves
+// the file untouched: the run plays from memory and says so in one line. Nothing is deleted. At start,
+// an absent or empty store is replaced by the newest aside copy that reads soundly now; aside copies
+// otherwise are named in one line. Used from the main thread only.
 class PrefStore {
 public:
     // Opens the store at `path`: an existing directory means the file "prefs.db" inside it, an empty
@@ -42,6 +46,9 @@ public:
     const std::string& path() const { return file_; }       // the store file
     bool persistent() const { return backend_ != nullptr; } // false: memory only, or closed
     bool hasPendingChanges() const { return !pending_.empty(); }
+    // True once per store (one run) after a flush has failed: the player is to be told, once, that
+    // progress cannot be saved right now.
+    bool takeSaveFailureNotice();
 
     // Flushes, then closes the file; the flush's result. Reads keep working on the memory copy; a
     // flush after close is a programmer error. Calling it again does nothing.
@@ -54,12 +61,19 @@ private:
     void start();
     void load(const PrefOpenResult& opened);
     void moveAside(const std::string& problem);
+    std::vector<std::string> asideCopies() const; // newest first
+    bool restoreAside();
+    void mentionAsides() const;
+    void retryCreate();
 
     std::string file_;
     std::unique_ptr<PrefBackend> backend_; // null: memory only, or closed
     std::map<std::string, int, std::less<>> values_;
     PrefChanges pending_;
     bool closed_ = false;
+    bool retryCreate_ = false; // no file could be created at start: a flush tries again
+    bool saveFailed_ = false;
+    bool noticeTaken_ = false;
 };
 
 } // namespace engine

@@ -16,6 +16,7 @@ public:
     static bool hasKey(std::string_view key) { return store().hasKey(key); }
     static void deleteAll() { store().deleteAll(); }
     static bool flush() { return store().flush(); }
+    static bool takeSaveFailureNotice() { return store().takeSaveFailureNotice(); }
 };
 
 } // namespace engine

@@ -50,28 +50,31 @@ struct SqliteState {
     int lastFailure = SQLITE_OK; // the code behind a failed open, to tell read-only from damaged
 };
 
-// Result codes that say nothing about the file itself: the file is left where it is.
-bool isTransient(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_READONLY:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-        return true;
-    default:
-        return false;
-    }
+// The only result codes that speak against the file itself. Everything else (a full disk, an I/O
+// error, no file handles, a permission refused, a lock) says nothing about what the file holds: a
+// healthy store must never be moved aside for it.
+bool saysDamaged(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
 }
 
 // A file that is there and does not begin with the SQLite header is judged here, before SQLite sees
 // it: SQLite deletes the journals it finds beside a file it cannot read, and those must be moved aside
-// with the file, untouched. "" when the file is absent, empty (a new store) or begins as a database.
-std::string notADatabase(const std::string& file) {
+// with the file, untouched. A file that cannot be read at all (no permission, no handles left, an I/O
+// error) is judged nothing: it is left alone. Empty `problem` when the file is absent, empty (a new
+// store) or begins as a database.
+struct HeaderVerdict {
+    PrefOpenStatus status = PrefOpenStatus::ok;
+    std::string problem;
+};
+
+HeaderVerdict checkHeader(const std::string& file) {
     static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                     'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? "" : std::string("cannot read it: ") + std::strerror(errno);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return {PrefOpenStatus::unavailable, std::string("cannot read it: ") + std::strerror(errno)};
+    }
     char head[sizeof kMagic];
     size_t got = 0;
     int readError = 0;
@@ -87,11 +90,12 @@ std::string notADatabase(const std::string& file) {
         }
     }
     ::close(fd);
-    if (readError) return std::string("cannot read it: ") + std::strerror(readError);
-    if (got == 0) return "";
+    if (readError)
+        return {PrefOpenStatus::unavailable, std::string("cannot read it: ") + std::strerror(readError)};
+    if (got == 0) return {};
     if (got < sizeof head || std::memcmp(head, kMagic, sizeof kMagic) != 0)
-        return "not a database: it does not begin with the SQLite header";
-    return "";
+        return {PrefOpenStatus::damaged, "not a database: it does not begin with the SQLite header"};
+    return {};
 }
 
 // A path as the path part of a "file:" URI: everything but unreserved characters and '/' escaped.
@@ -120,18 +124,22 @@ public:
 
     PrefOpenResult open(const std::string& file) override;
     bool commit(const PrefChanges& changes, std::string& problem) override;
+    bool isSound(const std::string& file, std::string& problem) override;
     void close() override;
     std::vector<std::string> companionSuffixes() const override { return {"-wal", "-shm", "-journal"}; }
 
 private:
     PrefOpenResult fail(int rc) {
         PrefOpenResult r;
-        r.status = isTransient(rc) ? PrefOpenStatus::unavailable : PrefOpenStatus::damaged;
+        // SQLite's word alone is not enough: a file is damaged only when its integrity check fails too.
+        r.status =
+            saysDamaged(rc) && failsIntegrityCheck() ? PrefOpenStatus::damaged : PrefOpenStatus::unavailable;
         r.problem = describe(s_.db, rc);
         close();
         s_.lastFailure = rc;
         return r;
     }
+    bool failsIntegrityCheck();
     PrefOpenResult failWith(PrefOpenStatus status, std::string problem) {
         close();
         PrefOpenResult r;
@@ -164,6 +172,15 @@ int SqliteBackend::queryInt(const char* sql, int& out) {
     return rc;
 }
 
+// True when the open connection's file fails SQLite's check, or the check itself meets a damaged
+// file; a check that cannot run for another reason (I/O, memory) proves nothing against the file.
+bool SqliteBackend::failsIntegrityCheck() {
+    if (!s_.db) return false;
+    std::string verdict;
+    const int rc = queryText("PRAGMA quick_check", verdict);
+    return rc == SQLITE_OK ? verdict != "ok" : saysDamaged(rc);
+}
+
 int SqliteBackend::queryText(const char* sql, std::string& out) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(s_.db, sql, -1, &stmt, nullptr);
@@ -188,7 +205,8 @@ int SqliteBackend::initialise() {
 
 PrefOpenResult SqliteBackend::open(const std::string& file) {
     close();
-    if (std::string why = notADatabase(file); !why.empty()) return failWith(PrefOpenStatus::damaged, why);
+    if (HeaderVerdict header = checkHeader(file); header.status != PrefOpenStatus::ok)
+        return failWith(header.status, header.problem);
     PrefOpenResult result = openAs(file, false);
     // A store that can be read but not written (a read-only directory cannot take the WAL's files):
     // that says nothing bad about the file. Read it as it is; its flushes will fail with a line.
@@ -226,12 +244,12 @@ PrefOpenResult SqliteBackend::openAs(const std::string& file, bool readOnly) {
     if (!fresh && applicationId != kApplicationId) {
         char id[16];
         std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(applicationId));
-        return failWith(PrefOpenStatus::damaged, "a database of another schema (application id " +
-                                                     std::string(id) + ", " + std::to_string(objects) +
-                                                     " tables and indexes), not a preference store");
+        return failWith(PrefOpenStatus::unavailable, "a database of another schema (application id " +
+                                                         std::string(id) + ", " + std::to_string(objects) +
+                                                         " tables and indexes), not a preference store");
     }
     if (!fresh && userVersion != kSchemaVersion)
-        return failWith(PrefOpenStatus::damaged,
+        return failWith(PrefOpenStatus::unavailable,
                         "a preference store of another schema version (" + std::to_string(userVersion) +
                             "; this build reads version " + std::to_string(kSchemaVersion) + ")");
 
@@ -262,7 +280,7 @@ PrefOpenResult SqliteBackend::openAs(const std::string& file, bool readOnly) {
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(s_.db, "SELECT key, value FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) // ours by its header, but the table is not the one this version writes
-        return failWith(PrefOpenStatus::damaged,
+        return failWith(PrefOpenStatus::unavailable,
                         "a preference store without its table: " + describe(s_.db, rc));
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         PrefRow row;
@@ -321,6 +339,33 @@ bool SqliteBackend::commit(const PrefChanges& changes, std::string& problem) {
         return false;
     }
     return true;
+}
+
+bool SqliteBackend::isSound(const std::string& file, std::string& problem) {
+    if (HeaderVerdict header = checkHeader(file); header.status != PrefOpenStatus::ok) {
+        problem = header.problem;
+        return false;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Closing must not fold a log into the file: a copy that is not sound stays exactly as it was.
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    std::swap(db, s_.db);
+    int applicationId = 0, userVersion = 0, rows = 0;
+    std::string verdict;
+    if (rc == SQLITE_OK) rc = queryInt("PRAGMA application_id", applicationId);
+    if (rc == SQLITE_OK) rc = queryInt("PRAGMA user_version", userVersion);
+    if (rc == SQLITE_OK) rc = queryText("PRAGMA quick_check", verdict);
+    if (rc == SQLITE_OK) rc = queryInt("SELECT count(*) FROM prefs", rows);
+    if (rc != SQLITE_OK)
+        problem = describe(s_.db, rc);
+    else if (applicationId != kApplicationId || userVersion != kSchemaVersion)
+        problem = "not a preference store of this version";
+    else if (verdict != "ok")
+        problem = "damaged database: " + verdict;
+    std::swap(db, s_.db);
+    sqlite3_close(db);
+    return problem.empty();
 }
 
 void SqliteBackend::close() {

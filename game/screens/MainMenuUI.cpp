@@ -57,6 +57,10 @@ void MainMenuUI::onFirstFrame() {
     world().setTimeScale(1);
     // Again, so the counter shows the balance after the gift.
     InAppPurchaseScript::_instance->ActivateCoins();
+    // Once a run, on the first menu after a flush failed (a full disk, a refused permission): the
+    // game goes on from memory, and the player should know before playing on.
+    if (engine::Prefs::takeSaveFailureNotice())
+        InAppPurchaseScript::_instance->ShowText("Progress can't be saved right now");
     scheduleRepeating([this] { LightOnOff(); }, 0.2, 0.1, "LightOnOff");
     adService().ShowBanner(); // stays up for the rest of the run
 }

@@ -76,9 +76,9 @@ def main():
         aside = glob.glob(store + ".damaged-*")
         kept = [x for x in aside if not x.endswith(("-wal", "-shm", "-journal")) and open(x, "rb").read() == original]
         if name == "wrong schema":
-            # Another program's database is not ours to judge damaged when it opens: either it is moved
-            # aside, or the game reads it as it is; it is never changed or removed silently.
-            ok = rc == 0 and (kept or (os.path.exists(store) and lines == []))
+            # Another program's database is not a damaged store: it is left exactly as it is, with one
+            # line, and the run plays from memory.
+            ok = rc == 0 and not aside and len(lines) == 1 and open(store, "rb").read() == original
         else:
             ok = rc == 0 and len(lines) == 1 and len(kept) == 1 and os.path.exists(store)
         case(f"store {name}", ok, f"rc {rc}, lines {lines}, aside {aside}")
@@ -97,8 +97,10 @@ def main():
         print("damaged: skip store unreadable (running as root)")
 
     # A full disk: every write past a few kB fails (RLIMIT_FSIZE, SIGXFSZ ignored so writes see EFBIG).
+    # The player's store stays where it is, byte for byte: a full disk says nothing about it.
     d = os.path.join(work, "full")
     os.makedirs(d)
+    shutil.copy(os.path.join(base, "prefs.db"), os.path.join(d, "prefs.db"))
 
     def limit():
         import signal
@@ -107,6 +109,9 @@ def main():
 
     rc, err = run(a.village, ["--prefs", d], preexec=limit)
     case("full disk: the game starts and ends cleanly", rc == 0, f"rc {rc}: {err[-400:]}")
+    untouched = open(os.path.join(d, "prefs.db"), "rb").read() == healthy
+    case("full disk: the store is left untouched, nothing moved aside",
+         untouched and not glob.glob(os.path.join(d, "prefs.db.damaged-*")), err[-400:])
 
     # A malformed scenario: exit 2 and one line naming file:line:column.
     bad = os.path.join(work, "bad.txt")

@@ -56,7 +56,6 @@ struct DamageCase {
     // Puts the damaged thing at `file`; returns what the aside copy must hold (a file's bytes, or the
     // name of a file found inside a directory).
     std::function<std::string(const std::string& file)> make;
-    bool needsNonRoot = false;
     const char* problemWords; // part of the error line that says what was wrong
 };
 
@@ -97,35 +96,21 @@ std::string makeDirectory(const std::string& file) {
     return "keepsake.txt";
 }
 
-std::string makeUnreadable(const std::string& file) {
-    writeHealthyStore(file, 3);
-    std::string bytes = *readBytes(file);
-    ::chmod(file.c_str(), 0);
-    return bytes;
-}
-
 std::string makePipe(const std::string& file) {
     ::mkfifo(file.c_str(), 0600);
     return "";
 }
 
+// Only what SQLite itself reports as damaged or not a database, and what fails its check, moves.
 const DamageCase kDamageCases[] = {
-    {"RandomBytes", makeRandomBytes, false, "not a database"},
-    {"TruncatedStore", makeTruncated, false, "malformed"},
-    {"AnotherSchema", makeAnotherSchema, false, "another schema"},
-    {"AnotherSchemaVersion", makeAnotherVersion, false, "schema version (2"},
-    {"DirectoryInItsPlace", makeDirectory, false, "a directory is in its place"},
-    {"UnreadableByPermissions", makeUnreadable, true, "Permission denied"},
-    {"NamedPipe", makePipe, false, "not a regular file"},
+    {"RandomBytes", makeRandomBytes, "not a database"},
+    {"TruncatedStore", makeTruncated, "malformed"},
 };
 
 class PrefDamageTest : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(PrefDamageTest, AnUnreadableStoreIsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
+TEST_P(PrefDamageTest, ADamagedStoreIsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
     const DamageCase& c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0)
-        GTEST_SKIP() << "running as root: root reads every file whatever its permissions, so an unreadable "
-                        "store cannot be made here; run the tests as an ordinary user to cover this case";
     TempDir dir;
     const std::string file = dir.file("prefs.db");
     const std::string original = c.make(file);
@@ -137,16 +122,7 @@ TEST_P(PrefDamageTest, AnUnreadableStoreIsMovedAsideWithOneLineAndAFreshStoreTak
     // Moved aside under a name with the time in it, holding what was there.
     const std::vector<std::string> aside = asideFiles(dir);
     ASSERT_EQ(aside.size(), 1u);
-    struct stat st;
-    ASSERT_EQ(::lstat(aside[0].c_str(), &st), 0);
-    if (S_ISDIR(st.st_mode)) {
-        EXPECT_EQ(readBytes(aside[0] + "/" + original), "left here by someone");
-    } else if (S_ISFIFO(st.st_mode)) {
-        EXPECT_STREQ(c.name, "NamedPipe");
-    } else {
-        ::chmod(aside[0].c_str(), 0600); // the unreadable case: give it back to compare
-        EXPECT_EQ(readBytes(aside[0]), original);
-    }
+    EXPECT_EQ(readBytes(aside[0]), original);
 
     // One clear line: what happened, where, and where the old file went.
     ASSERT_EQ(log.count(kPrefsError), 1) << (log.lines().empty() ? "no line" : log.lines().front());
@@ -165,12 +141,60 @@ TEST_P(PrefDamageTest, AnUnreadableStoreIsMovedAsideWithOneLineAndAFreshStoreTak
     log.clear();
     store = PrefStore::open(file);
     EXPECT_EQ(store->getInt("coins", 0), 250);
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    // The aside copy is not forgotten: every start names it.
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("moved aside earlier are kept beside it, unread: " + aside[0]),
+              std::string::npos)
+        << log.lines().front();
     EXPECT_EQ(asideFiles(dir).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefDamageTest, ::testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Not a damaged store of ours: someone else's database, a later version's store, a directory, a pipe.
+// Each is left exactly as it is; the run plays from memory and says so in one line.
+TEST(PrefDamage, WhatIsNotADamagedStoreIsLeftAsItIsAndTheRunPlaysFromMemory) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string& file)> make;
+        const char* problemWords;
+    };
+    const Case cases[] = {
+        {"another schema", makeAnotherSchema, "another schema"},
+        {"another schema version", makeAnotherVersion, "schema version (2"},
+        {"a directory in its place", makeDirectory, "a directory is in its place"},
+        {"a named pipe", makePipe, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.file("prefs.db");
+        const std::string original = c.make(file);
+        const bool isFile = fs::is_regular_file(file);
+
+        LogCapture log;
+        auto store = PrefStore::open(dir.path());
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string& line = log.lines().front();
+        EXPECT_NE(line.find(file + " ("), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problemWords), std::string::npos) << line;
+        EXPECT_NE(line.find("left as it is"), std::string::npos) << line;
+        EXPECT_NE(line.find("running from memory only"), std::string::npos) << line;
+        EXPECT_TRUE(asideFiles(dir).empty());
+        EXPECT_FALSE(store->persistent());
+
+        store->setInt("coins", 5);
+        EXPECT_EQ(store->getInt("coins", 0), 5);
+        EXPECT_FALSE(store->flush());
+        store->close();
+        if (isFile) {
+            EXPECT_EQ(readBytes(file), original);
+        } else if (fs::is_directory(file)) {
+            EXPECT_EQ(readBytes(file + "/" + original), "left here by someone");
+        }
+    }
+}
 
 TEST(PrefDamage, JournalsBesideADamagedFileMoveAsideWithIt) {
     TempDir dir;

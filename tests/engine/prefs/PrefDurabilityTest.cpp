@@ -2,80 +2,20 @@
 #include "engine/prefs/PrefStore.hpp"
 
 #include "engine/core/Log.hpp"
+#include "tests/engine/prefs/ForkedChild.hpp"
 #include "tests/engine/prefs/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <functional>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
 using engine::LogCapture;
 using engine::PrefStore;
+using prefs_test::report;
 using prefs_test::TempDir;
+using Child = prefs_test::ForkedChild;
 
 namespace {
-
-// A forked child that runs `body` with the write end of a pipe and never returns into the test
-// runner. The parent reads what it reports; the child is SIGKILLed at the latest when this goes.
-class Child {
-public:
-    explicit Child(const std::function<void(int reportFd)>& body) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            ADD_FAILURE() << "pipe failed";
-            return;
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            body(fds[1]);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        reportFd_ = fds[0];
-        if (pid_ < 0) ADD_FAILURE() << "fork failed";
-    }
-    ~Child() {
-        kill();
-        if (reportFd_ >= 0) ::close(reportFd_);
-    }
-
-    // Reads exactly `size` bytes of report; false when the child ended first.
-    bool read(void* out, size_t size) {
-        auto* bytes = static_cast<char*>(out);
-        while (size > 0) {
-            ssize_t n = ::read(reportFd_, bytes, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            bytes += n;
-            size -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    // SIGKILL, wait for it; true when it was the kill that ended it.
-    bool kill() {
-        if (pid_ <= 0) return false;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int reportFd_ = -1;
-};
-
-void report(int fd, const void* data, size_t size) {
-    if (::write(fd, data, size) != static_cast<ssize_t>(size)) ::_exit(2);
-}
 
 [[noreturn]] void block() {
     for (;;) ::pause();

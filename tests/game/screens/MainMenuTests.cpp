@@ -2,6 +2,8 @@
 // arrival, the banner and splash ad, the lights and the link buttons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
@@ -36,6 +38,45 @@ TEST(MainMenuUI, TheFirstRunGiftIsGivenOncePerInstallation) {
     rig.frames(1);
     EXPECT_EQ(rig.store->getInt("coins", -1), 100);
     EXPECT_EQ(coinsShown(), "100");
+}
+
+// The player learns once a run, on the first menu after a flush failed, that progress is not being
+// saved; a store that saves never shows it.
+TEST(MainMenuUI, TheMenuSaysOnceARunThatProgressCannotBeSavedAfterAFlushFailed) {
+    constexpr const char* kNotice = "Progress can't be saved right now";
+    auto noticeShown = [] {
+        const auto& text = InAppPurchaseScript::_instance->InsText;
+        return text->object().parent()->activeInHierarchy() && text->text() == kNotice;
+    };
+    {
+        ScreensRig rig;
+        rig.load("MainMenu");
+        rig.frames(1);
+        EXPECT_FALSE(noticeShown());
+    }
+    ScreensRig rig;
+    // A store that cannot be created (a file where its directory should be): every flush fails.
+    engine::Prefs::install(nullptr);
+    std::FILE* blocker = std::fopen((rig.dir + "/blocked").c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    {
+        engine::LogCapture quiet;
+        rig.store = engine::PrefStore::open(rig.dir + "/blocked/store/prefs.db");
+    }
+    engine::Prefs::install(rig.store.get());
+    rig.load("MainMenu");
+    engine::LogCapture quiet;
+    rig.frames(1);                                  // the first-run gift's flush fails here
+    EXPECT_EQ(rig.store->getInt("coins", -1), 100); // played from memory
+    EXPECT_TRUE(noticeShown());
+    rig.frames(200); // the flash goes
+    EXPECT_FALSE(noticeShown());
+    rig.store->setInt("coins", 5);
+    EXPECT_FALSE(rig.store->flush());
+    rig.load("MainMenu");
+    rig.frames(1);
+    EXPECT_FALSE(noticeShown());
 }
 
 TEST(MainMenuUI, AStoredGiftFlagOtherThanZeroGivesNothing) {
