@@ -232,6 +232,10 @@ PrefOpenResult SqliteBackend::openAs(const std::string& file, bool readOnly) {
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(s_.db, 1);
     sqlite3_busy_timeout(s_.db, kBusyTimeoutMs);
+    // Until the file is known to be a sound store of ours, closing must not fold its log into it: a
+    // file moved aside goes with its -wal exactly as found. Allowed again once it is accepted.
+    if ((rc = sqlite3_db_config(s_.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr)) != SQLITE_OK)
+        return fail(rc);
 
     // Identify the file before writing anything to it: a file that turns out to be someone else's must
     // be moved aside exactly as it was found, so the journal mode is set only once it is known ours.
@@ -294,6 +298,8 @@ PrefOpenResult SqliteBackend::openAs(const std::string& file, bool readOnly) {
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc);
 
+    if ((rc = sqlite3_db_config(s_.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr)) != SQLITE_OK)
+        return fail(rc);
     if ((rc = prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                       s_.upsert)) != SQLITE_OK ||

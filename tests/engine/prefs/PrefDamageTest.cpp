@@ -2,6 +2,7 @@
 #include "engine/prefs/PrefStore.hpp"
 
 #include "engine/core/Log.hpp"
+#include "tests/engine/prefs/ForkedChild.hpp"
 #include "tests/engine/prefs/RawSql.hpp"
 #include "tests/engine/prefs/TempDir.hpp"
 
@@ -215,6 +216,44 @@ TEST(PrefDamage, JournalsBesideADamagedFileMoveAsideWithIt) {
     EXPECT_EQ(log.count(kPrefsError), 1);
     store->setInt("a", 1);
     EXPECT_TRUE(store->flush());
+}
+
+// A store killed with its last flushes still in the log, then damaged: the file, its log and its index
+// move aside as they were found. Closing SQLite's connection would fold the log into the file first.
+TEST(PrefDamage, ADamagedStoreMovesAsideWithItsLogAsFound) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    writeHealthyStore(file, 400);
+    {
+        prefs_test::ForkedChild child([&](int fd) {
+            auto store = PrefStore::open(file);
+            for (int i = 0; i < 5; ++i) {
+                store->setInt("late key " + std::to_string(i), i);
+                if (!store->flush()) ::_exit(3);
+            }
+            prefs_test::report(fd, "y", 1);
+            for (;;) ::pause();
+        });
+        char flushed = 0;
+        ASSERT_TRUE(child.read(&flushed, 1));
+        ASSERT_TRUE(child.kill());
+    }
+    std::string bytes = *readBytes(file);
+    bytes.resize(bytes.size() / 2);
+    writeBytes(file, bytes);
+    const std::string log = *readBytes(file + "-wal");
+    ASSERT_FALSE(log.empty()) << "the killed child left no log to fold in";
+
+    LogCapture lines;
+    auto store = PrefStore::open(file);
+    ASSERT_EQ(lines.count(kPrefsError), 1);
+    const std::vector<std::string> aside = asideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    // Compared as booleans: a page of bytes in a failure helps no one.
+    EXPECT_TRUE(readBytes(aside[0]) == bytes) << "the damaged file was changed before it moved";
+    EXPECT_TRUE(readBytes(aside[0] + "-wal") == log) << "its log was changed or lost before it moved";
+    EXPECT_TRUE(fs::exists(aside[0] + "-shm"));
+    EXPECT_FALSE(store->hasKey("late key 0"));
 }
 
 TEST(PrefDamage, AJournalWithoutItsStoreIsMovedAsideNotDeleted) {
