@@ -19,6 +19,7 @@
 #include "engine/particles/ParticleTypes.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/prefs/PrefLock.hpp"
 #include "engine/prefs/PrefStore.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/services/AppInfo.hpp"
@@ -57,14 +58,28 @@ Runtime::~Runtime() {
 }
 
 bool Runtime::boot() {
+    storeInUse_ = false;
+    if (!prefsLock_) {
+        prefsFile_ = engine::PrefStore::resolve(config_.prefsPath);
+        engine::PrefLock::Result lock = engine::PrefLock::acquire(prefsFile_);
+        if (lock.status == engine::PrefLock::Status::inUse) {
+            engine::Log::error("prefs: " + prefsFile_ + " is in use by another running game (" +
+                               lock.lockFile + " is locked); not starting a second game on it");
+            storeInUse_ = true;
+            return false;
+        }
+        if (lock.status == engine::PrefLock::Status::unavailable)
+            engine::Log::warning("prefs: cannot lock " + lock.lockFile + " (" + lock.problem +
+                                 "); a second game on " + prefsFile_ + " would not be noticed");
+        prefsLock_ = std::move(lock.lock);
+    }
     registerEngineTypes();
     registerGameTypes();
     engine::TimelineLibrary::setAssetRoot(config_.assets);
     engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
     audio_ = audioOpening_ ? std::make_unique<engine::AudioSystem>(config_.assets, std::move(audioOpening_))
                            : std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
-    prefs_ = engine::PrefStore::open(config_.prefsPath);
-    prefsFile_ = prefs_->path();
+    prefs_ = engine::PrefStore::open(prefsFile_);
     engine::Services::Config services;
     services.settings = engine::Settings::load(config_.assets + "/settings.json");
     services.scenario = config_.scenario;

@@ -15,6 +15,7 @@ class Input;
 class NavSystem;
 class PhysicsSystem;
 class Services;
+class PrefLock;
 class PrefStore;
 class SceneLoader;
 class UiSystem;
@@ -48,9 +49,12 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // Registers every type, opens the store, starts the first run. False (with error lines) when the
-    // assets have no scene index.
+    // Registers every type, takes the store for this process, opens it, starts the first run. False
+    // (with error lines) when the assets have no scene index, or when another running game owns the
+    // store (storeInUse()).
     bool boot();
+    // The last boot() found the store owned by another running game: nothing was started.
+    bool storeInUse() const { return storeInUse_; }
     // Windowed: starts opening the sound device now, on a worker thread, for boot() to take (see
     // engine::AudioDeviceOpening for what the main thread may do meanwhile). The window calls it once
     // its video is up, so that the renderer's start hides the time a sound driver takes to open.
@@ -88,6 +92,10 @@ private:
 
     Config config_;
     std::string prefsFile_;
+    // Taken at the first boot and kept until this Runtime goes: across restart() and a shutdown() and
+    // boot() again (the attract mode), no other game may take the store in between.
+    std::unique_ptr<engine::PrefLock> prefsLock_;
+    bool storeInUse_ = false;
     std::unique_ptr<engine::AudioDeviceOpening> audioOpening_; // until boot() takes it
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::PrefStore> prefs_;

@@ -74,7 +74,11 @@ int main(int argc, char** argv) {
         if (!options->headless && !window) {
             status = 2;
         } else if (!runtime.boot()) {
-            status = 2;
+            // A second game on a store in use stops before anything runs; a scenario still ends with
+            // its summary line.
+            status = runtime.storeInUse() ? 3 : 2;
+            if (runtime.storeInUse() && !options->scenario.empty())
+                std::printf("scenario: 0 passed, 0 failed\n");
         } else if (!options->scenario.empty()) {
             status = window ? window->playScenario(options->scenario)
                             : runScenarioFile(runtime, options->scenario);

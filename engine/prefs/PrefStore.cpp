@@ -132,12 +132,16 @@ std::string PrefStore::defaultPath() {
     return dir + "/" + kFileName;
 }
 
-std::unique_ptr<PrefStore> PrefStore::open(const std::string& path) {
+std::string PrefStore::resolve(const std::string& path) {
     std::string file = path.empty() ? defaultPath() : path;
     std::error_code ec;
     if (fs::is_directory(file, ec)) file = (fs::path(file) / kFileName).string();
+    return file;
+}
+
+std::unique_ptr<PrefStore> PrefStore::open(const std::string& path) {
     // The constructor is private: a store exists only opened.
-    std::unique_ptr<PrefStore> store(new PrefStore(std::move(file)));
+    std::unique_ptr<PrefStore> store(new PrefStore(resolve(path)));
     store->start();
     return store;
 }

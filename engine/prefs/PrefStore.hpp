@@ -27,6 +27,8 @@ public:
     // path means defaultPath(); missing parent directories are created. Always gives a store: when the
     // file can be neither opened nor moved aside, it runs from memory only (see persistent()).
     static std::unique_ptr<PrefStore> open(const std::string& path);
+    // The store file open(path) would use (the same rules), for what must know it first: the lock.
+    static std::string resolve(const std::string& path);
     // $XDG_DATA_HOME/village/prefs.db, else ~/.local/share/village/prefs.db; creates the directory.
     static std::string defaultPath();
 
