@@ -387,6 +387,7 @@ bool PrefStore::flush() {
         Log::error("prefs: flush of " + file_ + " after the store was closed; nothing saved");
         return false;
     }
+    if (transaction_) return true; // the commit flushes
     if (pending_.empty()) return true;
     if (!backend_ && retryCreate_) retryCreate();
     if (!backend_) {
@@ -402,7 +403,27 @@ bool PrefStore::flush() {
         return false;
     }
     pending_ = PrefChanges{};
+    ++commits_;
     return true;
+}
+
+void PrefStore::begin() {
+    assert(!transaction_ && "PrefStore::begin inside a transaction: PrefTransaction joins the open one");
+    if (transaction_) return;
+    transaction_ = std::make_unique<Snapshot>(Snapshot{values_, pending_});
+}
+
+bool PrefStore::commit() {
+    assert(transaction_ && "PrefStore::commit without begin");
+    transaction_.reset();
+    return flush();
+}
+
+void PrefStore::rollback() {
+    if (!transaction_) return;
+    values_ = std::move(transaction_->values);
+    pending_ = std::move(transaction_->pending);
+    transaction_.reset();
 }
 
 // Only while nothing is there (or the empty file a failed creation left): a file that appeared
@@ -437,6 +458,8 @@ bool PrefStore::takeSaveFailureNotice() {
 
 bool PrefStore::close() {
     if (closed_) return true;
+    // Left open only by a fault that skipped its commit: what it wrote is not a whole.
+    rollback();
     const bool saved = flush();
     abandon();
     return saved;

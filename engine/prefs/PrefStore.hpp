@@ -42,8 +42,19 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
     // Makes every change so far durable; false (with an error line) when it could not, and the changes
-    // then stay pending for the next flush.
+    // then stay pending for the next flush. Inside a transaction it is deferred to the commit (true).
     bool flush();
+
+    // A transaction groups writes that must land together (a charge and what it bought): from begin()
+    // to commit() no flush reaches the file, and the commit flushes them all in one, so a kill at any
+    // instant keeps all of them or none. rollback() puts the memory copy back as it was at begin().
+    // Transactions do not nest here: PrefTransaction joins an open one instead.
+    void begin();
+    bool commit(); // ends the transaction; the flush's result
+    void rollback();
+    bool inTransaction() const { return transaction_ != nullptr; }
+    // Flushes that reached the file since the store opened: how tests see that writes landed as one.
+    int commits() const { return commits_; }
 
     const std::string& path() const { return file_; }       // the store file
     bool persistent() const { return backend_ != nullptr; } // false: memory only, or closed
@@ -76,6 +87,13 @@ private:
     bool retryCreate_ = false; // no file could be created at start: a flush tries again
     bool saveFailed_ = false;
     bool noticeTaken_ = false;
+    int commits_ = 0;
+    // The memory copy as it was at begin(), for a rollback; null outside a transaction.
+    struct Snapshot {
+        std::map<std::string, int, std::less<>> values;
+        PrefChanges pending;
+    };
+    std::unique_ptr<Snapshot> transaction_;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
+#include "engine/prefs/PrefTransaction.hpp"
 #include "engine/services/AdBannerView.hpp"
 #include "engine/services/AdManager.hpp"
 #include "engine/services/AdNetwork.hpp"
@@ -159,8 +160,12 @@ void MaxSdkManager::ShowRewarded() {
     if (RewardedAd->isReady()) RewardedAd->present();
 }
 
+// A video's whole reward (the wallet's flat coins, the ladder's step and its prize) lands as one: the
+// step is written without a flush of its own, and a kill must not keep the coins without the step.
 void MaxSdkManager::UserRewarded() {
+    engine::PrefTransaction reward;
     OnRewardedVideoCompleted.raise();
+    reward.commit();
 }
 void MaxSdkManager::ShowSplashAd() {
     services().splash().show();

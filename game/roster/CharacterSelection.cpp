@@ -5,6 +5,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
+#include "engine/prefs/PrefTransaction.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/TextLabel.hpp"
@@ -121,11 +122,13 @@ void CharacterSelection::BuyPlayer() {
 }
 
 void CharacterSelection::BuyConfirm() {
+    engine::PrefTransaction purchase; // the ownership and the charge land as one
     engine::Prefs::setInt(lockKey(CurrentPlayer), 1);
     engine::Prefs::flush();
     // Every Instance() is a fresh load that replaces the last one: hold values, never the profile.
     int balance = Preferences::Instance().coins() - playerclass[CurrentPlayer].PlayerPrice;
-    Preferences::Instance().coins(balance); // saves and flushes
+    Preferences::Instance().coins(balance);
+    purchase.commit();
     InAppPurchaseScript::_instance->ActivateCoins();
     CoinText->setText(std::to_string(balance));
     start(TracktorBuySuccess(), "TracktorBuySuccess");

@@ -1,6 +1,7 @@
 // game/roster/RosterOwnership.cpp — prices and ownership keys of the rider and bike rosters.
 #include "game/roster/RosterOwnership.hpp"
 
+#include "engine/prefs/PrefTransaction.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/StoredKeys.hpp"
@@ -32,8 +33,10 @@ bool buy(int index) {
     const int price = charge(index);
     const int balance = Preferences::Instance().coins();
     if (price == 0 || balance < price) return false;
-    Preferences::Instance().coins(balance - price); // saves and flushes
+    engine::PrefTransaction purchase;
+    Preferences::Instance().coins(balance - price); // saves; flushed with the ownership at the commit
     store(index);
+    purchase.commit();
     return true;
 }
 

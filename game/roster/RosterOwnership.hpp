@@ -11,9 +11,9 @@ int charge(int index);
 bool owned(int index);
 // Writes the ownership of entry 1 or 2 and flushes the store.
 void store(int index);
-// Buys entry `index` when it is sold and the balance covers its charge: the coins are taken (the
-// profile saves and flushes) and then the ownership is stored, so that a fault after the charge
-// cannot take the coins without handing over the entry. False, changing nothing, otherwise.
+// Buys entry `index` when it is sold and the balance covers its charge: the coins are taken and the
+// ownership is stored in one store transaction, so that a kill at any instant keeps both or neither.
+// False, changing nothing, otherwise.
 bool buy(int index);
 
 } // namespace RosterOwnership

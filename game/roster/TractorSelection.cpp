@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
 #include "engine/graphics/Materials.hpp"
+#include "engine/prefs/PrefTransaction.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/ui/Image.hpp"
@@ -87,9 +88,11 @@ void TractorSelection::BuyFunction() {
         return;
     }
     BuyButton->setActive(false);
-    Preferences::Instance().coins(balance - price); // saves and flushes
+    engine::PrefTransaction purchase; // the charge and the skin land as one
+    Preferences::Instance().coins(balance - price);
     engine::Prefs::setInt(StoredKeys::tractorSkin1, 1);
     engine::Prefs::flush();
+    purchase.commit();
     Coins->setText(std::to_string(balance - price));
     PlayButton->setActive(true);
     LockSprite->setActive(false);

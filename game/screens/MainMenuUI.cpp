@@ -6,6 +6,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
+#include "engine/prefs/PrefTransaction.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/services/Services.hpp"
 #include "game/ads/InAppPurchaseScript.hpp"
@@ -65,13 +66,16 @@ void MainMenuUI::onFirstFrame() {
     adService().ShowBanner(); // stays up for the rest of the run
 }
 
-// Once per installation: "Userfirst" stays 1 until the store is erased.
+// Once per installation: "Userfirst" stays 1 until the store is erased. The coins and the flag land
+// as one, so a kill between them can neither pay the gift twice nor lose it.
 void MainMenuUI::giveFirstRunGift() {
+    engine::PrefTransaction gift;
     Preferences profile = Preferences::Instance();
-    profile.coins(Preferences::AddCoinsClamped(profile.coins(), 100)); // saves and flushes
+    profile.coins(Preferences::AddCoinsClamped(profile.coins(), 100));
     engine::Prefs::setInt(StoredKeys::controlls, 0);
     engine::Prefs::setInt(StoredKeys::userFirst, 1);
     engine::Prefs::flush();
+    gift.commit();
     InAppPurchaseScript::_instance->UpdateCoins();
 }
 

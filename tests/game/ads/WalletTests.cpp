@@ -140,4 +140,33 @@ TEST_F(WalletTest, AVideoAskedForFromSlotZeroPaysTheFlatReward) {
     EXPECT_EQ(wallet().NumForRewardedSeq, 0);
 }
 
+// A watched video pays the flat reward and advances the slot's step, with the slot's prize when the
+// step completes it: all of it reaches the file in one commit, the step included (it has no flush of
+// its own).
+TEST_F(WalletTest, AVideosRewardWithItsLadderStepAndPrizeReachesTheStoreFileInOneCommit) {
+    struct Case {
+        int slot;
+        int stepBefore;
+        int prize;
+    };
+    for (const Case c : {Case{2, 0, 0}, Case{1, 1, 1500}}) {
+        SCOPED_TRACE("slot " + std::to_string(c.slot));
+        const std::string key = "RTC" + std::to_string(c.slot);
+        boot([&](engine::PrefStore& store) { store.setInt(key, c.stepBefore); });
+        const int coins = Preferences::Instance().coins();
+        runtime_->services().ads().setReady(engine::AdKind::Rewarded, true);
+        wallet().RewardButtonFunction(c.slot);
+        frames(2);
+        const int before = runtime_->prefs().commits();
+        ASSERT_TRUE(runtime_->services().ads().finish());
+        frames(2);
+        EXPECT_EQ(runtime_->prefs().commits(), before + 1);
+        auto file = engine::PrefStore::open(runtime_->prefs().path());
+        EXPECT_EQ(file->getInt("coins", -1), coins + 100 + c.prize);
+        EXPECT_EQ(file->getInt(key, -1), c.stepBefore + 1);
+        file->abandon();
+        runtime_.reset();
+    }
+}
+
 } // namespace

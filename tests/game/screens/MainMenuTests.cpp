@@ -79,6 +79,19 @@ TEST(MainMenuUI, TheMenuSaysOnceARunThatProgressCannotBeSavedAfterAFlushFailed) 
     EXPECT_FALSE(noticeShown());
 }
 
+// A kill between the gift's coins and its flag paid the gift twice: they reach the file in one commit.
+TEST(MainMenuUI, TheFirstRunGiftAndItsFlagReachTheStoreFileInOneCommit) {
+    ScreensRig rig;
+    const int before = rig.store->commits();
+    rig.load("MainMenu");
+    rig.frames(1);
+    EXPECT_EQ(rig.store->commits(), before + 1);
+    auto file = engine::PrefStore::open(rig.store->path());
+    EXPECT_EQ(file->getInt("coins", -1), 100);
+    EXPECT_EQ(file->getInt("Userfirst", -1), 1);
+    file->abandon();
+}
+
 TEST(MainMenuUI, AStoredGiftFlagOtherThanZeroGivesNothing) {
     ScreensRig rig;
     rig.store->setInt("Userfirst", 1);
