@@ -1,6 +1,8 @@
 // engine/services/Analytics.cpp — the worker check, its application at frame start, the JSON-lines file.
 #include "engine/services/Analytics.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,16 +47,13 @@ std::string storageProbe(const std::string& status, const std::string& directory
 }
 } // namespace
 
-void Analytics::FileCloser::operator()(std::FILE* f) const {
-    std::fclose(f);
-}
-
 Analytics::Analytics(std::string directory, std::string status)
     : directory_(std::move(directory)), path_(directory_ + "/analytics.jsonl"), status_(std::move(status)) {}
 
 Analytics::~Analytics() {
     for (Check& c : checks_)
         if (c.result.valid()) c.result.wait();
+    closeFile();
 }
 
 void Analytics::checkDependencies(CheckDone done, const Component* owner) {
@@ -103,19 +102,45 @@ void Analytics::logEvent(std::string_view name) {
     append(events_.back());
 }
 
+void Analytics::fileFailed(const std::string& what, const std::string& why) {
+    fileFailed_ = true;
+    closeFile();
+    Log::error("services: cannot " + what + " the analytics file " + path_ + " (" + why +
+               "); events are kept in memory only");
+}
+
+// Non-blocking: a named pipe with no reader fails at once instead of holding the game in open() for
+// good, and one with a reader is refused below. Close-on-exec: a program the game starts (the web
+// opener) must not inherit it.
+bool Analytics::openFile() {
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        fileFailed("open", std::strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) {
+        fileFailed("open", std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fileFailed("open", "not a regular file");
+        return false;
+    }
+    fileSize_ = st.st_size;
+    return true;
+}
+
+void Analytics::closeFile() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
 void Analytics::append(const Event& event) {
     if (fileFailed_) return;
-    if (!file_) {
-        std::error_code ec;
-        fs::create_directories(directory_, ec);
-        file_.reset(std::fopen(path_.c_str(), "a"));
-        if (!file_) {
-            fileFailed_ = true;
-            Log::error("services: cannot open the analytics file " + path_ + " (" + std::strerror(errno) +
-                       "); events are kept in memory only");
-            return;
-        }
-    }
+    if (fd_ < 0 && !openFile()) return;
     using namespace std::chrono;
     double wall = duration<double>(system_clock::now().time_since_epoch()).count();
     std::string line = "{\"event\":";
@@ -124,13 +149,23 @@ void Analytics::append(const Event& event) {
     std::snprintf(buf, sizeof buf, ",\"time\":%.3f,\"collected\":%s}\n", wall,
                   event.collected ? "true" : "false");
     line += buf;
-    // Flushed per event: what the game sent is in the file even if the process is killed next.
-    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
-        std::fflush(file_.get()) != 0) {
-        fileFailed_ = true;
-        Log::error("services: cannot write the analytics file " + path_ + " (" + std::strerror(errno) +
-                   "); events are kept in memory only");
+    // Bounded: the full file becomes the one old file kept, and a new one starts.
+    if (fileSize_ > 0 && fileSize_ + static_cast<long long>(line.size()) > fileLimit_) {
+        closeFile();
+        if (::rename(path_.c_str(), (path_ + ".1").c_str()) != 0)
+            return fileFailed("rotate", std::strerror(errno));
+        if (!openFile()) return;
     }
+    // Written per event with one call: what the game sent is in the file even if the process is killed
+    // next.
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fileFailed("write", n < 0 ? std::strerror(errno) : "nothing written");
+        done += static_cast<size_t>(n);
+    }
+    fileSize_ += static_cast<long long>(line.size());
 }
 
 int Analytics::countSinceMark(std::string_view name) const {

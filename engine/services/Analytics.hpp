@@ -20,6 +20,9 @@ class Component;
 //   {"event":"level_0_start","time":1718000000.125,"collected":true}
 // (`time` is the wall clock in seconds since 1970). Events sent while collection is off are accepted
 // and recorded too, with collected false: the game sends through the same calls either way.
+// The file is bounded: past fileLimit() bytes it becomes `analytics.jsonl.1` (replacing the one before)
+// and a new file starts. Only a regular file is written: a pipe, a device or a directory in its place
+// is refused with one line (opened without blocking, so a pipe with no reader cannot hang the game).
 //
 // The dependency check runs on a worker thread that touches no game state (it asks the configured
 // status and whether the directory can be written). Its result is applied on the main thread at the
@@ -66,6 +69,9 @@ public:
     size_t markIndex() const { return mark_; }
     int countSinceMark(std::string_view name) const;
     const std::string& filePath() const { return path_; }
+    static constexpr long long kDefaultFileLimit = 1 << 20;
+    long long fileLimit() const { return fileLimit_; }
+    void setFileLimit(long long bytes) { fileLimit_ = bytes; } // for tests
 
     void update(double unscaledNow); // FramePhase::Start: applies the checks begun earlier
     // A new run: no events in memory, collection off, the mark at 0; a running check is waited for and
@@ -79,10 +85,10 @@ private:
         Ref<Component> owner;
         bool owned = false;
     };
-    struct FileCloser {
-        void operator()(std::FILE* f) const;
-    };
     void append(const Event& event);
+    bool openFile();
+    void closeFile();
+    void fileFailed(const std::string& what, const std::string& why);
 
     std::string directory_;
     std::string path_;
@@ -90,7 +96,9 @@ private:
     Probe probe_;
     std::vector<Check> checks_;
     std::vector<Event> events_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    int fd_ = -1;
+    long long fileSize_ = 0;
+    long long fileLimit_ = kDefaultFileLimit;
     bool fileFailed_ = false; // reported once; events stay in memory
     bool collecting_ = false;
     size_t mark_ = 0;

@@ -2,10 +2,18 @@
 // in the JSON-lines file, the mark.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Log.hpp"
 #include "tests/engine/services/ServicesRig.hpp"
@@ -140,4 +148,106 @@ TEST(Analytics, AnUnwritableFileIsReportedOnceAndEventsStayInMemory) {
     rig.services->analytics().logEvent("b");
     EXPECT_EQ(log.count("engine: error: services: cannot open the analytics file"), 1);
     EXPECT_EQ(rig.services->analytics().events().size(), 2u);
+}
+
+namespace {
+
+// Runs `body` in a forked child and waits for it at most `seconds`: a call that would block for good
+// fails the test instead of hanging it. The child's exit status, or -1 when it had to be killed.
+int withinSeconds(int seconds, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// The descriptors of this process open on `path`, by whether each is closed on exec.
+std::vector<bool> descriptorsOn(const std::string& path) {
+    std::vector<bool> cloexec;
+    std::error_code ec;
+    const std::string target = std::filesystem::canonical(path, ec).string();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(entry.path(), linkError).string() != target) continue;
+        const int fd = std::stoi(entry.path().filename().string());
+        cloexec.push_back((::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0);
+    }
+    return cloexec;
+}
+
+} // namespace
+
+// A named pipe at the file's place held the game in open() for good at the first event (no reader),
+// or fed a reader whatever it wanted; a directory there is no file either. Each is refused with one
+// line, at once, and the events stay in memory.
+TEST(Analytics, OnlyARegularFileIsWrittenAndAPipeInItsPlaceNeverBlocksTheGame) {
+    struct Case {
+        const char* name;
+        bool reader; // a pipe with a reader holding it open
+        bool directory;
+    };
+    for (const Case c : {Case{"a pipe with no reader", false, false},
+                         Case{"a pipe with a reader", true, false}, Case{"a directory", false, true}}) {
+        SCOPED_TRACE(c.name);
+        svctest::TempDir dir;
+        const std::string file = dir.path() + "/analytics.jsonl";
+        int reader = -1;
+        if (c.directory) {
+            std::filesystem::create_directory(file);
+        } else {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+            if (c.reader) reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        }
+        const int status = withinSeconds(5, [&] {
+            LogCapture log;
+            Analytics analytics(dir.path());
+            analytics.logEvent("level_0_start");
+            analytics.logEvent("level_0_complete");
+            const bool oneLine =
+                log.count("engine: error: services: cannot open the analytics file " + file) == 1 &&
+                log.lines().size() == 1;
+            return oneLine && analytics.events().size() == 2 ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << (status < 0 ? "blocked for 5 s" : "not one line, or events lost");
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "the reader was fed";
+            ::close(reader);
+        }
+    }
+}
+
+TEST(Analytics, TheFileIsBoundedWithOneOlderFileKept) {
+    svctest::TempDir dir;
+    Analytics analytics(dir.path());
+    analytics.setFileLimit(1000);
+    for (int i = 0; i < 100; ++i) analytics.logEvent("event_" + std::to_string(i));
+    const std::string file = analytics.filePath();
+    EXPECT_LE(std::filesystem::file_size(file), 1000u);
+    EXPECT_LE(std::filesystem::file_size(file + ".1"), 1000u);
+    EXPECT_FALSE(std::filesystem::exists(file + ".2"));
+    // The newest events are in the file, the ones before them in the old file, with no line lost
+    // between the two.
+    std::vector<std::string> lines = linesOf(file + ".1");
+    for (const auto& line : linesOf(file)) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("\"event_99\""), std::string::npos);
+    const int first = 100 - static_cast<int>(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find("\"event_" + std::to_string(first + static_cast<int>(i)) + "\""),
+                  std::string::npos)
+            << lines[i];
+}
+
+TEST(Analytics, TheFileIsNotInheritedByProgramsTheGameStarts) {
+    svctest::TempDir dir;
+    Analytics analytics(dir.path());
+    analytics.logEvent("a");
+    EXPECT_EQ(descriptorsOn(analytics.filePath()), std::vector<bool>{true});
 }
