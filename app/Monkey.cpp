@@ -41,7 +41,7 @@ constexpr bool kJudgeMemory = true;
 Monkey::Monkey(Runtime& runtime, uint64_t seed) : runtime_(runtime), rng_(seed) {}
 
 long Monkey::residentKb() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    std::FILE* f = std::fopen("/proc/self/statm", "re");
     if (!f) return 0;
     long size = 0, resident = 0;
     const int read = std::fscanf(f, "%ld %ld", &size, &resident);

@@ -73,7 +73,7 @@ void Log::setStderr(bool on) {
 
 bool Log::openFile(const std::string& path) {
     LogState& s = state();
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    std::FILE* f = std::fopen(path.c_str(), "ae"); // close-on-exec: no child inherits the log
     if (!f) {
         error("log: cannot open log file " + path);
         return false;

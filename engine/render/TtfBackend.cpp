@@ -6,10 +6,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <utility>
 
 namespace engine {
+
+namespace {
+// TTF_OpenFont keeps its file open without close-on-exec: open the file here, with it, instead.
+TTF_Font* openFontFile(const std::string& path, int sizePx) {
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file) {
+        TTF_SetError("Couldn't open %s", path.c_str()); // the words SDL uses
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE); // closes the file with itself
+    if (!rw) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return TTF_OpenFontRW(rw, 1, sizePx); // frees rw with the face, or at once when it fails
+}
+} // namespace
 
 struct Fonts::State {
     std::string paths[2];
@@ -21,7 +39,7 @@ struct Fonts::State {
         auto key = std::make_pair(weight, sizePx);
         auto it = open.find(key);
         if (it != open.end()) return it->second;
-        TTF_Font* f = ttfReady ? TTF_OpenFont(paths[weight].c_str(), sizePx) : nullptr;
+        TTF_Font* f = ttfReady ? openFontFile(paths[weight], sizePx) : nullptr;
         if (!f && ttfReady && !reported[weight]) {
             reported[weight] = true;
             Log::error("render: cannot open font \"" + paths[weight] + "\": " + TTF_GetError());

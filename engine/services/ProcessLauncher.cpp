@@ -34,6 +34,10 @@ bool ProcessLauncher::launch(const std::vector<std::string>& argv) {
     // The helper must not read the game's terminal nor write into its log.
     for (int fd = 0; fd <= 2; ++fd)
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    // Nor hold anything else of the game's: the game opens its own files close-on-exec, but libraries
+    // (sound, display, fonts) open theirs as they like, and a helper that outlives the game would keep
+    // the store's lock, the log or the analytics file open.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     // A clean signal state: whatever the game blocks or ignores is not inherited.
     sigset_t none, all;
     sigemptyset(&none);

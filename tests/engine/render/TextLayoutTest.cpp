@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <fcntl.h>
+
 using namespace engine;
 
 TEST(DecodeUtf8, GivesCodePointsAndOneReplacementPerBadSequence) {
@@ -118,4 +122,20 @@ TEST(Fonts, AMissingFontFileIsOneErrorLineAndTextThenTakesNoRoom) {
                   "/nonexistent/Regular.ttf"});
     style.bold = true;
     EXPECT_GT(measureText(fonts, "Play", style).x, 0) << "the bold face is there";
+}
+
+// A program the game starts (the web opener's helper) inherited every open font file.
+TEST(Fonts, AnOpenFontFileIsNotInheritedByProgramsTheGameStarts) {
+    Fonts fonts;
+    TextStyle style;
+    ASSERT_GT(measureText(fonts, "Play", style).x, 0);
+    const std::string target = std::filesystem::canonical(Fonts::defaultRegular).string();
+    int open = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path(), ec).string() != target) continue;
+        ++open;
+        EXPECT_NE(::fcntl(std::stoi(entry.path().filename().string()), F_GETFD) & FD_CLOEXEC, 0);
+    }
+    EXPECT_GE(open, 1);
 }

@@ -1,9 +1,18 @@
 // tests/engine/services/WebOpenerTest.cpp — which addresses open, what is started, and the record.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/core/Log.hpp"
 #include "engine/services/ProcessLauncher.hpp"
 #include "engine/services/WebOpener.hpp"
+#include "tests/engine/services/ServicesRig.hpp"
 
 using namespace engine;
 
@@ -97,4 +106,53 @@ TEST(ProcessLauncher, AProgramThatCannotBeStartedIsOneLine) {
     EXPECT_TRUE(log.lines()[0].starts_with("engine: error: services: cannot start village-no-such-program: "))
         << log.lines()[0];
     EXPECT_EQ(launcher.running(), 0);
+}
+
+namespace {
+// The descriptors of this process open on `path`, by whether each is closed on exec.
+std::vector<bool> descriptorsOn(const std::string& path) {
+    std::vector<bool> cloexec;
+    std::error_code ec;
+    const std::string target = std::filesystem::canonical(path, ec).string();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(entry.path(), linkError).string() != target) continue;
+        cloexec.push_back((::fcntl(std::stoi(entry.path().filename().string()), F_GETFD) & FD_CLOEXEC) != 0);
+    }
+    return cloexec;
+}
+} // namespace
+
+// The web opener's helper got the game's log, fonts and analytics file. It starts with its three
+// standard descriptors only, whatever a library of the game left open without close-on-exec; and the
+// game's own files are close-on-exec besides.
+TEST(ProcessLauncher, AStartedProgramInheritsNoDescriptorOfTheGameButItsStandardThree) {
+    svctest::TempDir dir;
+    const std::string logFile = dir.path() + "/village.log", listing = dir.path() + "/fds";
+    ASSERT_TRUE(Log::openFile(logFile));
+    EXPECT_EQ(descriptorsOn(logFile), std::vector<bool>{true});
+    const int leaked = ::open("/dev/null", O_RDONLY); // as a library might: no close-on-exec
+    ASSERT_GE(leaked, 3);
+
+    ProcessLauncher launcher;
+    // The started program lists its own descriptors with their targets: "N -> TARGET".
+    ASSERT_TRUE(launcher.launch({"/bin/sh", "-c", "exec 1>" + listing + "; exec ls -l /proc/self/fd/"}));
+    for (int i = 0; i < 500 && launcher.running() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        launcher.reap();
+    }
+    ::close(leaked);
+    Log::closeFile();
+    ASSERT_EQ(launcher.running(), 0);
+    std::ifstream in(listing);
+    std::vector<std::string> fds;
+    for (std::string line; std::getline(in, line);) {
+        const size_t arrow = line.find(" -> ");
+        if (arrow == std::string::npos) continue;
+        const std::string target = line.substr(arrow + 4);
+        if (target.starts_with("/proc/") && target.ends_with("/fd")) continue; // ls reading the listing
+        const size_t name = line.rfind(' ', arrow - 1);
+        fds.push_back(line.substr(name + 1, arrow - name - 1));
+    }
+    EXPECT_EQ(fds, (std::vector<std::string>{"0", "1", "2"}));
 }
