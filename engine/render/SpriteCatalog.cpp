@@ -86,6 +86,10 @@ SpriteCatalog::Atlas& SpriteCatalog::atlas(const std::string& atlasName) {
     if (doc.contains("image")) {
         if (!doc["image"].is_string()) return fail("/image: expected a file name");
         image = doc["image"].get<std::string>();
+        // Joined to the atlas's folder like every other name from asset data: it stays inside it.
+        if (!isSafeAssetName(image))
+            return fail("/image: bad image name \"" + image + "\": expected a path below " +
+                        std::filesystem::path(path).parent_path().string() + " without . or ..");
     }
     a.imagePath = std::filesystem::path(path).parent_path().string() + "/" + image;
     if (!Picture::readSize(a.imagePath, a.imageWidth, a.imageHeight))

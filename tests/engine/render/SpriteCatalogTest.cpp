@@ -115,3 +115,41 @@ TEST_F(ScratchAssets, ABadRegionIsReportedAndTheOthersStillWork) {
     EXPECT_TRUE(log.contains("/regions/outside: region 40,0 32x32 is outside the 64x32 image"));
     EXPECT_TRUE(log.contains("/regions/fractional/x: expected a whole number of pixels"));
 }
+
+// The atlas's image is a name from asset data like any other: it may not leave the atlas's folder.
+TEST_F(ScratchAssets, AnAtlasImageNameThatWouldLeaveItsFolderIsRefused) {
+    std::filesystem::create_directories(root / "outside");
+    ASSERT_TRUE(Picture::filled(64, 32, Color::white()).savePng((root / "outside/secret.png").string()));
+    std::filesystem::create_directories(root / "sprites/sub");
+    ASSERT_TRUE(Picture::filled(64, 32, Color::white()).savePng((root / "sprites/sub/inner.png").string()));
+    struct Case {
+        std::string image;
+        bool found;
+    };
+    const Case cases[] = {
+        {"../outside/secret.png", false},
+        {(root / "outside/secret.png").string(), false}, // absolute
+        {"sub/../../outside/secret.png", false},
+        {"./sheet.png", false},
+        {"sub\\\\inner.png", false}, // a backslash, escaped for the JSON text
+        {"", false},
+        {"sub/inner.png", true},
+        {"sheet.png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        writeAtlas(R"({ "image": ")" + c.image +
+                   R"(", "regions": { "a": { "x": 0, "y": 0, "w": 8, "h": 8 } } })");
+        LogCapture log;
+        SpriteCatalog sprites(root.string());
+        const SpriteInfo& s = sprites.resolve("sheet/a");
+        EXPECT_EQ(s.found, c.found);
+        if (c.found) {
+            EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+            EXPECT_TRUE(endsWith(s.imagePath, "/sprites/" + c.image)) << s.imagePath;
+        } else {
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_TRUE(log.contains("/image: bad image name")) << log.lines()[0];
+        }
+    }
+}
