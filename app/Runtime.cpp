@@ -59,7 +59,7 @@ Runtime::~Runtime() {
 
 bool Runtime::boot() {
     storeInUse_ = false;
-    if (!prefsLock_) {
+    if (!prefsLock_ && !storeUnlockable_) {
         prefsFile_ = engine::PrefStore::resolve(config_.prefsPath);
         engine::PrefLock::Result lock = engine::PrefLock::acquire(prefsFile_);
         if (lock.status == engine::PrefLock::Status::inUse) {
@@ -68,7 +68,8 @@ bool Runtime::boot() {
             storeInUse_ = true;
             return false;
         }
-        if (lock.status == engine::PrefLock::Status::unavailable)
+        storeUnlockable_ = lock.status == engine::PrefLock::Status::unavailable; // said once, not per boot
+        if (storeUnlockable_)
             engine::Log::warning("prefs: cannot lock " + lock.lockFile + " (" + lock.problem +
                                  "); a second game on " + prefsFile_ + " would not be noticed");
         prefsLock_ = std::move(lock.lock);

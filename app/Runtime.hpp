@@ -96,6 +96,7 @@ private:
     // boot() again (the attract mode), no other game may take the store in between.
     std::unique_ptr<engine::PrefLock> prefsLock_;
     bool storeInUse_ = false;
+    bool storeUnlockable_ = false; // no lock file could be made there: the store runs unlocked
     std::unique_ptr<engine::AudioDeviceOpening> audioOpening_; // until boot() takes it
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::PrefStore> prefs_;

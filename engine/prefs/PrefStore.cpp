@@ -390,18 +390,26 @@ bool PrefStore::flush() {
     if (transaction_) return true; // the commit flushes
     if (pending_.empty()) return true;
     if (!backend_ && retryCreate_) retryCreate();
+    // One line for a run of failed flushes (a full disk fails every flush until space comes back),
+    // and one when saving works again.
     if (!backend_) {
-        saveFailed_ = true;
-        Log::error("prefs: changes not saved: " + file_ + " could not be opened, running from memory only");
+        if (!failing_)
+            Log::error("prefs: changes not saved: " + file_ +
+                       " could not be opened, running from memory only");
+        saveFailed_ = failing_ = true;
         return false;
     }
     std::string problem;
     if (!backend_->commit(pending_, problem)) {
-        saveFailed_ = true;
-        Log::error("prefs: cannot save to " + file_ + " (" + problem +
-                   "); the changes stay in memory and the next flush tries again");
+        if (!failing_)
+            Log::error("prefs: cannot save to " + file_ + " (" + problem +
+                       "); the changes stay in memory and every flush tries again");
+        saveFailed_ = failing_ = true;
         return false;
     }
+    if (failing_)
+        Log::engine("prefs: " + file_ + " is saved again, with every change kept in memory meanwhile");
+    failing_ = false;
     pending_ = PrefChanges{};
     ++commits_;
     return true;

@@ -86,6 +86,7 @@ private:
     bool closed_ = false;
     bool retryCreate_ = false; // no file could be created at start: a flush tries again
     bool saveFailed_ = false;
+    bool failing_ = false; // the last flush failed (and said so)
     bool noticeTaken_ = false;
     int commits_ = 0;
     // The memory copy as it was at begin(), for a rollback; null outside a transaction.

@@ -83,18 +83,30 @@ def main():
             ok = rc == 0 and len(lines) == 1 and len(kept) == 1 and os.path.exists(store)
         case(f"store {name}", ok, f"rc {rc}, lines {lines}, aside {aside}")
 
-    # Unreadable by permissions: meaningful only when not root (root reads every file).
-    if os.geteuid() != 0:
-        d = os.path.join(work, "unreadable")
-        os.makedirs(d)
-        store = os.path.join(d, "prefs.db")
-        shutil.copy(os.path.join(base, "prefs.db"), store)
-        os.chmod(store, 0)
-        rc, err = run(a.village, ["--prefs", d])
-        lines = [l for l in err.splitlines() if "prefs:" in l]
-        case("store unreadable", rc == 0 and len(lines) == 1, f"rc {rc}, lines {lines}")
+    # Unreadable by permissions: the store stays as it is, with one line. Root reads every file whatever
+    # its mode, so as root the game runs as an unprivileged user for whom the store (root's, 0600) is
+    # closed; the work folder is made enterable for it.
+    d = os.path.join(work, "unreadable")
+    os.makedirs(d)
+    store = os.path.join(d, "prefs.db")
+    shutil.copy(os.path.join(base, "prefs.db"), store)
+    drop = None
+    if os.geteuid() == 0:
+        os.chmod(store, 0o600)
+        os.chmod(work, 0o755)
+        os.chmod(d, 0o777)
+
+        def drop():
+            os.setgid(65534)
+            os.setuid(65534)
     else:
-        print("damaged: skip store unreadable (running as root)")
+        os.chmod(store, 0)
+    rc, err = run(a.village, ["--prefs", d], preexec=drop)
+    lines = [l for l in err.splitlines() if "prefs:" in l]
+    os.chmod(store, 0o600)
+    untouched = open(store, "rb").read() == healthy and not glob.glob(store + ".damaged-*")
+    case("store unreadable: left untouched with one line",
+         rc == 0 and len(lines) == 1 and "left as it is" in lines[0] and untouched, f"rc {rc}, lines {lines}")
 
     # A full disk: every write past a few kB fails (RLIMIT_FSIZE, SIGXFSZ ignored so writes see EFBIG).
     # The player's store stays where it is, byte for byte: a full disk says nothing about it.

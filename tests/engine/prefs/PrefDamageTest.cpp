@@ -307,38 +307,47 @@ TEST(PrefDamage, AFileThatCannotBeMovedAsideIsLeftAloneAndTheStoreRunsFromMemory
 }
 
 // A store that can be read but not written is not damaged: its values are read, nothing is moved, and
-// each flush fails with a line while the changes stay pending.
+// each flush fails with a line while the changes stay pending. Root writes every file whatever its
+// mode, so as root the store is opened by a child that has become an unprivileged user.
 TEST(PrefDamage, AStoreThatCannotBeWrittenIsReadAndItsFlushesFail) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: root writes every file whatever its permissions, so a read-only "
-                        "store cannot be made here; run the tests as an ordinary user to cover this case";
     struct Case {
         const char* name;
-        bool fileReadOnly;
-        bool directoryReadOnly;
+        mode_t fileMode;      // the store file's mode
+        mode_t directoryMode; // its directory's
     };
-    for (const Case c : {Case{"read-only file", true, false}, Case{"read-only directory", false, true}}) {
+    const bool root = ::geteuid() == 0;
+    for (const Case c : {Case{"read-only file", 0444, root ? 0777u : 0755u},
+                         Case{"read-only directory", root ? 0666u : 0644u, 0555}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string file = dir.file("prefs.db");
         writeHealthyStore(file, 3);
-        if (c.fileReadOnly) ::chmod(file.c_str(), 0444);
-        if (c.directoryReadOnly) ::chmod(dir.path().c_str(), 0555);
+        ::chmod(file.c_str(), c.fileMode);
+        ::chmod(dir.path().c_str(), c.directoryMode);
         const std::string bytes = *readBytes(file);
 
-        LogCapture log;
-        auto store = PrefStore::open(file);
-        ASSERT_EQ(log.count(kPrefsError), 1);
-        EXPECT_NE(log.lines().front().find("cannot be written"), std::string::npos) << log.lines().front();
-        EXPECT_EQ(store->getInt("key number 2", 0), 2);
+        prefs_test::ForkedChild child([&](int fd) {
+            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                prefs_test::report(fd, "cannot drop to an unprivileged user");
+                return;
+            }
+            LogCapture log;
+            auto store = PrefStore::open(file);
+            std::string said = std::to_string(log.count(kPrefsError)) + " " +
+                               std::to_string(log.count("cannot be written")) + " " +
+                               std::to_string(store->getInt("key number 2", 0));
+            store->setInt("coins", 1);
+            log.clear();
+            const bool saved = store->flush();
+            said += std::string(" flush ") + (saved ? "saved" : "failed") + " " +
+                    std::to_string(log.count(kPrefsError)) + (store->hasPendingChanges() ? " pending" : "");
+            store->abandon();
+            prefs_test::report(fd, said);
+        });
+        const std::string said = child.readAll();
+        if (said == "cannot drop to an unprivileged user") GTEST_SKIP() << said;
+        EXPECT_EQ(said, "1 1 2 flush failed 1 pending");
         EXPECT_TRUE(asideFiles(dir).empty());
-
-        store->setInt("coins", 1);
-        log.clear();
-        EXPECT_FALSE(store->flush());
-        EXPECT_EQ(log.count(kPrefsError), 1);
-        EXPECT_TRUE(store->hasPendingChanges());
-        store->abandon();
         EXPECT_EQ(readBytes(file), bytes);
     }
 }

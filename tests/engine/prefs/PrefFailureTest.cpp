@@ -160,14 +160,19 @@ TEST(PrefFailure, AFlushThatFailsOnAFullDiskIsTriedAgainAtTheNextFlush) {
             if (storeExists && !limitFileSize(0)) ::_exit(3);
             store->setInt("coins", store->getInt("coins", 0) + 50);
             std::ostringstream out;
+            log.clear();
             out << "full " << store->flush();
+            store->setInt("coins", store->getInt("coins", 0) + 1);
+            out << store->flush() << " lines " << log.lines().size();
             if (!liftFileSizeLimit()) ::_exit(3);
-            out << " freed " << store->flush() << " aside " << log.count("moved it aside");
+            out << " freed " << store->flush() << " saved again " << log.count("saved again") << " aside "
+                << log.count("moved it aside");
             report(fd, out.str());
         });
-        EXPECT_EQ(child.readAll(), "full 0 freed 1 aside 0");
+        // One line for the failing flushes however many, one when saving works again.
+        EXPECT_EQ(child.readAll(), "full 00 lines 1 freed 1 saved again 1 aside 0");
         auto store = PrefStore::open(file);
-        EXPECT_EQ(store->getInt("coins", 0), storeExists ? 750 : 50);
+        EXPECT_EQ(store->getInt("coins", 0), storeExists ? 751 : 51);
     }
 }
 
