@@ -191,7 +191,8 @@ void PrefStore::start() {
     // the newest aside copy that reads soundly now takes its place.
     bool restored = !existed && restoreAside();
     PrefOpenResult opened = backend_->open(file_);
-    if (opened.status == PrefOpenStatus::ok && existed && opened.rows.empty() && !opened.readOnly) {
+    if (opened.status == PrefOpenStatus::ok && existed && opened.rows.empty() && !opened.readOnly &&
+        !asideCopies().empty()) {
         backend_->close();
         restored = restoreAside();
         opened = backend_->open(file_);

@@ -1,6 +1,8 @@
 // tests/engine/prefs/PrefStoreTest.cpp — values, keys, deletes and locations of the preference store.
 #include "engine/prefs/PrefStore.hpp"
 
+#include "engine/prefs/PrefLock.hpp"
+
 #include "engine/core/Log.hpp"
 #include "tests/engine/prefs/TempDir.hpp"
 
@@ -12,6 +14,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
 
 using engine::LogCapture;
 using engine::PrefStore;
@@ -247,3 +251,22 @@ TEST(PrefStoreLocation, TheDefaultPathFollowsTheXdgRuleAndItsDirectoryIsCreated)
 }
 
 } // namespace
+
+// A program the game starts must not inherit the store: it would hold its lock (and its files) for as
+// long as it runs, after the game itself has ended.
+TEST_F(PrefStoreTest, TheStoreAndItsLockAreNotInheritedByProgramsTheGameStarts) {
+    engine::PrefLock::Result lock = engine::PrefLock::acquire(file);
+    ASSERT_EQ(lock.status, engine::PrefLock::Status::held);
+    auto store = PrefStore::open(file);
+    store->setInt("coins", 5);
+    ASSERT_TRUE(store->flush());
+    int open = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+        if (!target.starts_with(std::filesystem::canonical(dir.path()).string() + "/")) continue;
+        ++open;
+        EXPECT_NE(::fcntl(std::stoi(entry.path().filename().string()), F_GETFD) & FD_CLOEXEC, 0) << target;
+    }
+    EXPECT_GE(open, 3); // the lock, the store, its log (and its index)
+}
