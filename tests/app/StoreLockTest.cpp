@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/AssetPaths.hpp"
 #include "app/Runtime.hpp"
 #include "engine/core/Log.hpp"
 
@@ -48,7 +49,7 @@ protected:
 
     std::unique_ptr<village::Runtime> runtime() {
         village::Runtime::Config config;
-        config.assets = VILLAGE_SOURCE_ASSETS;
+        config.assets = village::defaultAssetsDir();
         config.prefsPath = dir_;
         config.scenario = true;
         return std::make_unique<village::Runtime>(config);
