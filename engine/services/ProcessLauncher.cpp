@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/CloseOnExec.hpp"
 #include "engine/core/Log.hpp"
 
 extern char** environ;
@@ -37,6 +38,7 @@ bool ProcessLauncher::launch(const std::vector<std::string>& argv) {
     // Nor hold anything else of the game's: the game opens its own files close-on-exec, but libraries
     // (sound, display, fonts) open theirs as they like, and a helper that outlives the game would keep
     // the store's lock, the log or the analytics file open.
+    markCloseOnExec();
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     // A clean signal state: whatever the game blocks or ignores is not inherited.
     sigset_t none, all;
