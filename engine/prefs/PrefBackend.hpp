@@ -56,6 +56,10 @@ public:
     virtual void close() = 0;
     // The other files the backend keeps beside `file` (journals), by suffix: they travel with it.
     virtual std::vector<std::string> companionSuffixes() const = 0;
+    // Those of them that may still hold a store when the file beside them is empty: the library would
+    // drop them on open, so they are moved aside instead. The others hold nothing then (the journal of
+    // a first write that a kill interrupted while the store was being made) and are left to it.
+    virtual std::vector<std::string> companionsThatOutliveAnEmptyFile() const = 0;
 };
 
 // The SQLite implementation (engine/prefs/SqliteBackend.cpp).

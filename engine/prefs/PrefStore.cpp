@@ -177,10 +177,12 @@ void PrefStore::start() {
     }
 
     backend_ = makeSqliteBackend();
-    // Journals with no store, or beside an empty file, belong to no database SQLite would open: it
-    // deletes them. Nothing goes silently, so they are moved aside like a damaged store.
+    // Journals with no store, or a log beside an empty file, belong to no database SQLite would open: it
+    // deletes them. Nothing goes silently, so they are moved aside like a damaged store. (A kill while a
+    // new store is being made leaves an empty file and the journal of its first write: nothing to keep.)
     if (!found || st.st_size == 0) {
-        for (const auto& suffix : backend_->companionSuffixes()) {
+        for (const auto& suffix :
+             found ? backend_->companionsThatOutliveAnEmptyFile() : backend_->companionSuffixes()) {
             if (pathExists(file_ + suffix)) {
                 moveAside(file_ + suffix + " is there without its store");
                 return;

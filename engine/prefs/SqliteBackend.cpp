@@ -127,6 +127,9 @@ public:
     bool isSound(const std::string& file, std::string& problem) override;
     void close() override;
     std::vector<std::string> companionSuffixes() const override { return {"-wal", "-shm", "-journal"}; }
+    // A rollback journal beside an empty file saved the pages of a database that had none: rolling it
+    // back gives the empty file again, and SQLite deletes it. A log may hold commits whatever the file.
+    std::vector<std::string> companionsThatOutliveAnEmptyFile() const override { return {"-wal", "-shm"}; }
 
 private:
     PrefOpenResult fail(int rc) {
@@ -350,6 +353,17 @@ bool SqliteBackend::commit(const PrefChanges& changes, std::string& problem) {
 bool SqliteBackend::isSound(const std::string& file, std::string& problem) {
     if (HeaderVerdict header = checkHeader(file); header.status != PrefOpenStatus::ok) {
         problem = header.problem;
+        return false;
+    }
+    // SQLite would change what is looked at: it deletes the log beside an empty file, and plays a rollback
+    // journal back into its file. Neither is judged here; such a copy stays as it is.
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0 || st.st_size == 0) {
+        problem = "an empty file";
+        return false;
+    }
+    if (::stat((file + "-journal").c_str(), &st) == 0) {
+        problem = "a rollback journal is beside it";
         return false;
     }
     sqlite3* db = nullptr;

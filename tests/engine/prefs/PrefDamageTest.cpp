@@ -256,6 +256,26 @@ TEST(PrefDamage, ADamagedStoreMovesAsideWithItsLogAsFound) {
     EXPECT_FALSE(store->hasKey("late key 0"));
 }
 
+// A kill while a new store is being made (SQLite writing its first page) leaves an empty file and the
+// rollback journal of that write, which saved the pages of a database that had none. The next start is
+// an ordinary first start: nothing is moved aside, and no line says otherwise.
+TEST(PrefDamage, AKillWhileANewStoreIsBeingMadeLeavesAnOrdinaryFirstStart) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    writeBytes(file, "");
+    writeBytes(file + "-journal", randomBytes(512));
+
+    LogCapture log;
+    auto store = PrefStore::open(file);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_TRUE(asideFiles(dir).empty());
+    EXPECT_TRUE(store->persistent());
+    store->setInt("coins", 100);
+    EXPECT_TRUE(store->close());
+    store = PrefStore::open(file);
+    EXPECT_EQ(store->getInt("coins", 0), 100);
+}
+
 TEST(PrefDamage, AJournalWithoutItsStoreIsMovedAsideNotDeleted) {
     TempDir dir;
     const std::string file = dir.file("prefs.db");
