@@ -49,15 +49,17 @@ def spent(values):
 
 
 def read_store(path):
-    # Read as the next start would: the file and its log, with the log's index rebuilt. A read-only
-    # connection cannot rebuild an index that a killed writer left half-updated, so the two are copied
-    # aside (the index is left behind) and opened there, leaving the store itself untouched.
+    # Read as the next start would: the file with its log or rollback journal, the log's index rebuilt. A
+    # read-only connection can neither rebuild an index that a killed writer left half-updated nor play a
+    # journal back, so they are copied aside (the index is left behind) and opened there, leaving the
+    # store itself untouched.
     scratch = tempfile.mkdtemp(prefix="village-kills-read-")
     try:
         copy = os.path.join(scratch, "prefs.db")
         shutil.copyfile(path, copy)
-        if os.path.exists(path + "-wal"):
-            shutil.copyfile(path + "-wal", copy + "-wal")
+        for journal in ("-wal", "-journal"):
+            if os.path.exists(path + journal):
+                shutil.copyfile(path + journal, copy + journal)
         con = sqlite3.connect(copy)
         try:
             check = con.execute("PRAGMA integrity_check").fetchone()[0]
@@ -72,37 +74,6 @@ def read_store(path):
             con.close()
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-
-
-def owned(values, key):
-    return int(values.get(key, 0)) == GOODS[key][0]
-
-
-def earned(values):
-    total = 100 if int(values.get("Userfirst", 0)) == 1 else 0
-    for slot, (count, prize) in LADDER.items():
-        n = int(values.get(f"RTC{slot}", 0))
-        total += 100 * n + (prize if n == count else 0)
-    return total
-
-
-def spent(values):
-    return sum(price for key, (_, price) in GOODS.items() if owned(values, key))
-
-
-def read_store(path):
-    con = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-    try:
-        check = con.execute("PRAGMA integrity_check").fetchone()[0]
-        tables = [r[0] for r in con.execute("SELECT name FROM sqlite_master WHERE type='table'")]
-        rows = {}
-        for table in tables:
-            cols = [r[1] for r in con.execute(f"PRAGMA table_info({table})")]
-            if len(cols) >= 2:
-                rows.update({k: v for k, v in con.execute(f"SELECT {cols[0]}, {cols[1]} FROM {table}")})
-        return check, rows
-    finally:
-        con.close()
 
 
 def scenario_for(values):
