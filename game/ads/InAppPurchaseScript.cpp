@@ -23,6 +23,10 @@ struct LadderSlot {
 };
 constexpr LadderSlot kLadder[6] = {{0, 0}, {2, 1500}, {4, 4000}, {6, 7500}, {8, 10000}, {10, 20000}};
 
+constexpr double kFlashSeconds = 2.0;
+// The engine's own tolerance for a wait: thirty steps of 1/60 s make half a second.
+constexpr double kWaitTolerance = 1e-6;
+
 void addCoins(int amount) {
     Preferences::Instance().coins(Preferences::AddCoinsClamped(Preferences::Instance().coins(), amount));
 }
@@ -165,6 +169,8 @@ void InAppPurchaseScript::Purchase(int K) {
             addCoins(kLadder[K].coins);
             UpdateCoins();
             slotButton(*labels[K]).interactable = false;
+            // The video that advanced the slot has just flashed the flat reward; the prize replaces it.
+            ShowText("You Got " + std::to_string(kLadder[K].coins) + " Coins");
         }
         (*labels[K])->setText(std::to_string(engine::Prefs::getInt(key, 0)));
         return;
@@ -181,14 +187,23 @@ void InAppPurchaseScript::RewardButtonDeActive() {
             slotButton(*labels[slot]).interactable = false;
 }
 
+// Not queued: a new message replaces the one shown and gets its full time. The earlier flash is
+// stopped, so its end can no longer hide the newer message early (the flash is the wallet's only
+// sequence).
 void InAppPurchaseScript::ShowText(std::string Str) {
+    stopAllSequences();
     start(flash(std::move(Str)), "ShowText");
 }
 
+// The wallet survives scene loads and its flash must not: the hold is counted frame by frame, so
+// that the first frame of another scene ends it instead of carrying the message over the new
+// screen. Game time, as a wait would count it: a paused game holds the message.
 engine::Sequence InAppPurchaseScript::flash(std::string message) {
     InsText->object().parentRef()->setActive(true);
     InsText->setText(message);
-    co_await wait(2.0);
+    const double shownAt = world().time();
+    do co_await nextFrame();
+    while (!world().sceneLoadedThisFrame() && world().time() - shownAt < kFlashSeconds - kWaitTolerance);
     InsText->object().parentRef()->setActive(false);
 }
 
