@@ -202,8 +202,9 @@ engine::Sequence InAppPurchaseScript::flash(std::string message) {
     InsText->object().parentRef()->setActive(true);
     InsText->setText(message);
     const double shownAt = world().time();
-    do co_await nextFrame();
-    while (!world().sceneLoadedThisFrame() && world().time() - shownAt < kFlashSeconds - kWaitTolerance);
+    do {
+        co_await nextFrame();
+    } while (!world().sceneLoadedThisFrame() && world().time() - shownAt < kFlashSeconds - kWaitTolerance);
     InsText->object().parentRef()->setActive(false);
 }
 
