@@ -39,12 +39,18 @@ bool TractorSelection::skinUnlocked(int skin) {
     return skin == 1 && engine::Prefs::getInt(StoredKeys::tractorSkin1, 0) == 1;
 }
 
-// `specImg` keeps the scene data's picture until the first switch.
-void TractorSelection::onFirstFrame() {
+// The screen is a tab: it is created once and shown again on each return, so a visit starts here
+// rather than on the first frame. Each one starts at skin 0 with everything that describes a skin
+// (paint, id, lock, Buy or Play, video control, spec sheet) set together; resetting the paint alone
+// would leave the last visit's skin 1 controls asking to be paid for over skin 0's paint. The
+// balance is read afresh too: another tab may have spent coins since the last visit.
+void TractorSelection::onEnabled() {
     int balance = Preferences::Instance().coins();
     Coins->setText(std::to_string(balance));
     engine::Log::write("prefs coins value" + std::to_string(balance));
-    SetNewTexture(0);
+    id = 0;
+    SetNewTexture(id);
+    specImg->sprite = specSpr[id];
 }
 
 // A locked skin must not ride into play: leaving the screen while one is shown (another tab, another
