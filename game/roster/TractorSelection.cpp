@@ -12,6 +12,8 @@
 #include "engine/ui/TextLabel.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/roster/CharacterSelection.hpp"
+#include "game/screens/ModeSelectionScript.hpp"
 
 void TractorSelection::reflect(engine::Reflector<TractorSelection>& r) {
     r.field("TractorMat", &TractorSelection::TractorMat)
@@ -110,7 +112,12 @@ engine::Sequence TractorSelection::PurchasedSuccess() {
     PurchasedTrackter->setActive(false);
 }
 
+// Play here always starts a chase with the tractor: the farmer (character 0) is the one who drives
+// it, and the mode must not be one left from an earlier run (combat has no tractor). Mode selection
+// is otherwise the only writer of ModeNum.
 void TractorSelection::Play() {
+    ModeSelectionScript::ModeNum = 0;
+    CharacterSelection::CurrentPlayer = 0;
     world().loadScene("LoadingScene");
 }
 
