@@ -10,6 +10,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/TextLabel.hpp"
+#include "game/ads/InAppPurchaseScript.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/StoredKeys.hpp"
 #include "game/roster/CharacterSelection.hpp"
@@ -99,6 +100,7 @@ void TractorSelection::BuyFunction() {
     engine::Prefs::setInt(StoredKeys::tractorSkin1, 1);
     engine::Prefs::flush();
     Coins->setText(std::to_string(balance - price));
+    InAppPurchaseScript::_instance->ActivateCoins(); // the coin bar shows the new balance at once
     PlayButton->setActive(true);
     LockSprite->setActive(false);
     RewardedVideoBtn->setActive(false);
