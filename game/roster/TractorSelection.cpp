@@ -116,10 +116,14 @@ engine::Sequence TractorSelection::PurchasedSuccess() {
 
 // Play here always starts a chase with the tractor: the farmer (character 0) is the one who drives
 // it, and the mode must not be one left from an earlier run (combat has no tractor). Mode selection
-// is otherwise the only writer of ModeNum.
+// is otherwise the only writer of ModeNum. The stored level may have been picked in another mode, and
+// this path skips level selection, so a level the chase has not unlocked yet gives way to the highest
+// one it has.
 void TractorSelection::Play() {
     ModeSelectionScript::ModeNum = 0;
     CharacterSelection::CurrentPlayer = 0;
+    Preferences profile = Preferences::Instance(); // read with ModeNum 0: the chase's unlock
+    if (profile.Level() > profile.LevelUnlock()) profile.Level(profile.LevelUnlock());
     world().loadScene("LoadingScene");
 }
 
