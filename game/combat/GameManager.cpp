@@ -64,9 +64,12 @@ int GameManager::levelCount() const {
     return levelManager->LevelClassArray[ModeSelectionScript::ModeNum].Levels.count();
 }
 
-// The counter repeats this every frame while its group is empty: each run only re-hides the overlay
-// and schedules one more (idempotent) opening of the panel.
+// Only the first report of the scene counts. The counter repeats its report every frame while its
+// group is empty (and the finish may report the same win): a later report that opened the panel again
+// would bring Continue back after Continue had hidden it, and pay the win twice.
 void GameManager::LevelComplete() {
+    if (victoryReported_) return;
+    victoryReported_ = true;
     FpsAimCanvas->setActive(false);
     schedule([this] { openvictoryPanel(); }, 0.5, "openvictoryPanel");
 }

@@ -58,4 +58,6 @@ private:
     engine::Sequence waitlevelComplete();
     engine::Sequence waitGameOver();
     engine::Sequence LoadMainMenuTimeDelay();
+
+    bool victoryReported_ = false; // the victory panel opens once per victory
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CombatFixture.hpp"
+#include "game/combat/ChildCounter.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/roster/PlayerSelectionScript.hpp"
 #include "game/screens/LevelSelection.hpp"
@@ -67,6 +68,22 @@ TEST_F(FlowTest, TheVictoryReportHidesTheAimAndShowsThePanelHalfASecondLaterPayi
     EXPECT_TRUE(active("/Panels/Victory"));
     EXPECT_EQ(Preferences::Instance().coins(), 10);
     EXPECT_EQ(faults(), 0);
+}
+
+TEST_F(FlowTest, TheVictoryPanelOpensOncePerVictoryHoweverOftenTheCounterReports) {
+    startAt(0, 0, 10);
+    // The emptied group: its counter reports the victory in every frame from now on.
+    comp<ChildCounter>("/EnemiesSpawner").setEnabled(true);
+    seconds(0.6);
+    ASSERT_TRUE(active("/Panels/Victory"));
+    obj("/Panels/Victory").setActive(false); // what Continue does besides paying
+    gm().LevelComplete();                    // the finish reports the same win
+    seconds(2.0);
+    EXPECT_FALSE(active("/Panels/Victory")) << "a hidden victory panel came back: Continue could pay again";
+    gm().ShowAimCanvas();
+    frames(2);
+    EXPECT_TRUE(active("/Panels/AimCanvas")) << "later reports change nothing";
+    EXPECT_EQ(Preferences::Instance().coins(), 10);
 }
 
 TEST_F(FlowTest, CompletionAppliesTheUnlockRule) {
