@@ -14,6 +14,7 @@
 #include "game/profile/StoredKeys.hpp"
 #include "game/roster/PlayerSelectionScript.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 
 engine::Ref<GameManager> GameManager::Instance;
 bool GameManager::IFRewardVedioLevel = false;
@@ -32,7 +33,8 @@ void GameManager::reflect(engine::Reflector<GameManager>& r) {
         .field("FpsAimCanvas", &GameManager::FpsAimCanvas)
         .field("VictoryPanel", &GameManager::VictoryPanel)
         .field("LevelFader", &GameManager::LevelFader)
-        .field("EnemiesSpawner", &GameManager::EnemiesSpawner);
+        .field("EnemiesSpawner", &GameManager::EnemiesSpawner)
+        .field("replayButtons", &GameManager::replayButtons);
     r.method("LevelComplete", &GameManager::LevelComplete)
         .method("openvictoryPanel", &GameManager::openvictoryPanel)
         .method("FinalComplete", &GameManager::FinalComplete)
@@ -55,9 +57,13 @@ void GameManager::onCreated() {
     PlayerToStore = PlTrMans[owned];
 }
 
+// A level granted through a video is played once: no panel offers another go at it (its completion
+// hides Next as well).
 void GameManager::onFirstFrame() {
     PlayerToStore->setActive(true);
     if (!levelManager) levelManager = world().findFirst<LevelManager>();
+    if (IFRewardVedioLevel)
+        for (int i = 0; i < replayButtons.count(); ++i) replayButtons[i]->setActive(false);
 }
 
 int GameManager::levelCount() const {
@@ -133,23 +139,26 @@ void GameManager::ShowAimCanvas() {
     engine::Log::write("CanvasTest");
 }
 
+// Every way out of the level ends a video grant, so that no later start plays the granted level again;
+// Next, hidden on such a level, would not move the profile on from it either.
 void GameManager::btn_Next() {
     SoundManager::Instance()->PlayBtnClickSound();
-    IFRewardVedioLevel = false; // the video-opened level is played once
+    const bool granted = VideoLevel::Granted();
+    VideoLevel::End();
     int level = Preferences::Instance().Level();
-    if (level < levelCount() - 1) Preferences::Instance().Level(level + 1);
+    if (!granted && level < levelCount() - 1) Preferences::Instance().Level(level + 1);
     world().loadScene("LoadingScene");
 }
 
 void GameManager::btn_Replay() {
     SoundManager::Instance()->PlayBtnClickSound();
-    IFRewardVedioLevel = false;
+    VideoLevel::End();
     world().loadScene("LoadingScene");
 }
 
 void GameManager::btn_MainMenu() {
     SoundManager::Instance()->PlayBtnClickSound();
-    IFRewardVedioLevel = false;
+    VideoLevel::End();
     world().setTimeScale(1);
     start(LoadMainMenuTimeDelay(), "LoadMainMenuTimeDelay");
 }

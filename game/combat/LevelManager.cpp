@@ -11,6 +11,7 @@
 #include "game/profile/Preferences.hpp"
 #include "game/screens/LevelSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 
 void LevelManager::reflect(engine::Reflector<LevelManager>& r) {
     r.field("PlayerBike", &LevelManager::PlayerBike)
@@ -36,12 +37,9 @@ void LevelManager::onFirstFrame() {
     engine::Log::write("level " + std::to_string(Preferences::Instance().Level()));
     engine::Log::write("ModeNum " + std::to_string(ModeSelectionScript::ModeNum));
     schedule([this] { PlayerTOActivate(); }, 1.5, "PlayerTOActivate");
-    int index = Preferences::Instance().Level();
-    if (GameManager::IFRewardVedioLevel) {
+    if (VideoLevel::Granted())
         engine::Log::write("LEvelOnPlayVideo__" + std::to_string(LevelSelection::LevelToPLayOnVideo));
-        index = LevelSelection::LevelToPLayOnVideo;
-    }
-    LevelClassArray[ModeSelectionScript::ModeNum].Levels[index]->setActive(true);
+    LevelClassArray[ModeSelectionScript::ModeNum].Levels[VideoLevel::LevelToPlay()]->setActive(true);
 }
 
 void LevelManager::PlayerTOActivate() {

@@ -15,6 +15,7 @@
 #include "game/profile/Preferences.hpp"
 #include "game/roster/CharacterSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 #include "kit/minimap/Minimap.hpp"
 
 engine::Ref<Game_Controller> Game_Controller::instance;
@@ -32,6 +33,7 @@ void Game_Controller::reflect(engine::Reflector<Game_Controller>& r) {
         .field("pnGameOver", &Game_Controller::pnGameOver)
         .field("pnPause", &Game_Controller::pnPause)
         .field("nextButton", &Game_Controller::nextButton)
+        .field("replayButtons", &Game_Controller::replayButtons)
         .field("animated_lvl_complete", &Game_Controller::animated_lvl_complete)
         .field("isCompleted", &Game_Controller::isCompleted)
         .field("isOver", &Game_Controller::isOver)
@@ -72,7 +74,7 @@ void Game_Controller::onFirstFrame() {
     minimap_enable->requireComponent<kit::Minimap>().setEnabled(true);
     if (!_levelManager) _levelManager = world().findFirst<Level_Controller>();
 
-    int level = Preferences::Instance().Level();
+    int level = VideoLevel::LevelToPlay();
     engine::Object& vehicle = *player[CharacterSelection::CurrentPlayer];
     vehicle.setActive(true);
     engine::Object& spawn = *player_spawnpoints[level];
@@ -88,7 +90,15 @@ void Game_Controller::onFirstFrame() {
         InAppPurchaseScript::_instance->CoinBar();
         freeMode->setActive(true);
     }
+    if (VideoLevel::Granted()) hideNextAndReplay();
     adService().ShowInterstitial();
+}
+
+// A level granted through a video is played once: no panel offers another go at it, nor a way on that
+// the profile has not unlocked.
+void Game_Controller::hideNextAndReplay() {
+    nextButton->setActive(false);
+    for (int i = 0; i < replayButtons.count(); ++i) replayButtons[i]->setActive(false);
 }
 
 int Game_Controller::levelCount() const {
@@ -99,7 +109,7 @@ void Game_Controller::LevelComplete() {
     isCompleted = true;
     engine::Log::write("Level Complete Fun");
     if (isOver) return;
-    CondiotionChkGameComplete();
+    if (!VideoLevel::Granted()) CondiotionChkGameComplete(); // a granted level unlocks nothing
     start(waitlevelComplete(), "waitlevelComplete");
 }
 
@@ -145,18 +155,25 @@ engine::Sequence Game_Controller::waitGameOver() {
 }
 
 // Next and Replay leave the time scale and the audio pause as they are: the loading screen restores
-// the time scale.
+// the time scale. Every way out of the level ends a video grant, so that no later start plays the
+// granted level again; Next, hidden on such a level, would not move the profile on from it either.
 void Game_Controller::NextBtn() {
-    Preferences profile = Preferences::Instance();
-    profile.Level(profile.Level() + 1);
+    const bool granted = VideoLevel::Granted();
+    VideoLevel::End();
+    if (!granted) {
+        Preferences profile = Preferences::Instance();
+        profile.Level(profile.Level() + 1);
+    }
     world().loadScene("LoadingScene");
 }
 
 void Game_Controller::btn_Replay() {
+    VideoLevel::End();
     world().loadScene("LoadingScene");
 }
 
 void Game_Controller::btn_MainMenu() {
+    VideoLevel::End();
     world().setTimeScale(1);
     adService().HideABanner();
     start(LoadNextSceneTimeDelay(), "LoadNextSceneTimeDelay");
@@ -198,8 +215,7 @@ void Game_Controller::DamgeCarInsatance() {
 
 // Neither freeze is lifted later in the level.
 void Game_Controller::FreezeEmeny() {
-    int level = Preferences::Instance().Level();
-    enemy[level]->requireComponent<engine::Rigidbody>().setFreezeAll(true);
+    enemy[VideoLevel::LevelToPlay()]->requireComponent<engine::Rigidbody>().setFreezeAll(true);
 }
 
 void Game_Controller::FreezePlayer() {
@@ -208,5 +224,5 @@ void Game_Controller::FreezePlayer() {
 
 // Activating an end cut-scene that is already active changes nothing: it completes the level once.
 void Game_Controller::End_cutscene() {
-    end_cutscene[Preferences::Instance().Level()]->setActive(true);
+    end_cutscene[VideoLevel::LevelToPlay()]->setActive(true);
 }

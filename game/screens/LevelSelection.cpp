@@ -10,10 +10,10 @@
 #include "engine/ui/Image.hpp"
 #include "game/ads/InAppPurchaseScript.hpp"
 #include "game/ads/MaxSdkManager.hpp"
-#include "game/combat/GameManager.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 
 engine::Ref<LevelSelection> LevelSelection::_instance;
 int LevelSelection::LevelToPLayOnVideo = 0;
@@ -73,15 +73,15 @@ void LevelSelection::onFirstFrame() {
     }
 }
 
-// Picking through the level buttons also ends any video-opened level: that one is played once.
+// Picking through the level buttons also ends any video grant: Next then plays the picked level.
 void LevelSelection::btnSelectLevel(int levelNum) {
     SoundManager::Instance()->PlayBtnClickSound();
     Preferences::Instance().Level(levelNum); // saves at once, even if the player goes back
-    GameManager::IFRewardVedioLevel = false;
+    VideoLevel::End();
     start(enableNext(), "enableNext");
 }
 
-// Nothing loads until Next; the play scene reads the profile's Level (or the video-opened level).
+// Nothing loads until Next; the play scene plays the profile's Level, or the level a video granted.
 void LevelSelection::Next_BTN() {
     world().loadScene("LoadingScene");
 }

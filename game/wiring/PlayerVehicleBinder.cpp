@@ -5,9 +5,9 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/data/Reflector.hpp"
-#include "game/profile/Preferences.hpp"
 #include "game/roster/CharacterSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 #include "kit/minimap/Minimap.hpp"
 #include "kit/vehicle/AiDriver.hpp"
 #include "kit/vehicle/VehicleCamera.hpp"
@@ -30,7 +30,7 @@ void PlayerVehicleBinder::onFirstFrame() {
     minimap->target = &vehicle;
     minimap->markers.clear();
     if (ModeSelectionScript::ModeNum == 1) return;
-    engine::Object& runaway = *chased[Preferences::Instance().Level()];
+    engine::Object& runaway = *chased[VideoLevel::LevelToPlay()];
     minimap->markers.push_back(&runaway);
     if (paceReference > 0.0f) {
         const float scale = vehicle.requireComponent<kit::VehicleController>().maxSpeed / paceReference;
