@@ -86,13 +86,19 @@ void LevelSelection::Next_BTN() {
     world().loadScene("LoadingScene");
 }
 
+// A grant not played here ends here: it would otherwise reach the next start of the run, even one of
+// another mode (the tractor's Play, a free ride).
 void LevelSelection::btn_back() {
     SoundManager::Instance()->PlayBtnClickSound();
+    VideoLevel::End();
     world().loadScene(NextScen);
 }
 
 // The wallet's slot 6 runs after the video (through the scene's reward wiring) and calls LevelCall.
+// A new request ends the grant of an earlier video: LevelToPLayOnVideo now names the new level, which
+// only its own video may open.
 void LevelSelection::RewardedToLevelPlay(int LevelNum) {
+    VideoLevel::End();
     LevelToPLayOnVideo = LevelNum;
     engine::Log::write("LEvelOnPlayVideo__" + std::to_string(LevelNum));
     SoundManager::Instance()->PlayBtnClickSound();

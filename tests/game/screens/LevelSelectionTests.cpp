@@ -139,6 +139,35 @@ TEST(LevelSelection, ALockedLevelIsPlayedOnceThroughARewardedVideo) {
     EXPECT_FALSE(GameManager::IFRewardVedioLevel);
 }
 
+TEST(LevelSelection, AGrantNotPlayedEndsWhenTheScreenIsLeftOrAnotherLevelsVideoIsAskedFor) {
+    // Each way, after the video for level 3 was watched: back; or the control of level 4 with no video
+    // ready, or with its video skipped (either would otherwise hand level 4 to Next for nothing).
+    enum class Way { Back, NoVideo, Skipped };
+    for (Way way : {Way::Back, Way::NoVideo, Way::Skipped}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        ScreensRig rig;
+        LevelSelection& sel = openLevels(rig, 0);
+        rig.services->ads().setReady(engine::AdKind::Rewarded, true);
+        sel.RewardedToLevelPlay(3);
+        rig.frames(2);
+        ASSERT_TRUE(rig.services->ads().finish());
+        rig.frames(2);
+        ASSERT_TRUE(GameManager::IFRewardVedioLevel);
+        if (way == Way::Back) {
+            sel.btn_back();
+        } else {
+            rig.services->ads().setReady(engine::AdKind::Rewarded, way == Way::Skipped);
+            sel.RewardedToLevelPlay(4);
+            rig.frames(2);
+            if (way == Way::Skipped) {
+                ASSERT_TRUE(rig.services->ads().skip());
+            }
+            rig.frames(2);
+        }
+        EXPECT_FALSE(GameManager::IFRewardVedioLevel);
+    }
+}
+
 TEST(LevelSelection, WithNoVideoReadyTheVideoControlOnlyRemembersTheLevel) {
     ScreensRig rig;
     LevelSelection& sel = openLevels(rig, 0);
