@@ -143,11 +143,13 @@ void WindowLoop::readEvents() {
         const bool fromPlayer = e.kind == Kind::mouseDown || e.kind == Kind::mouseUp ||
                                 e.kind == Kind::mouseMove || e.kind == Kind::touchDown ||
                                 e.kind == Kind::touchUp || e.kind == Kind::touchMove ||
-                                e.kind == Kind::keyDown || e.kind == Kind::keyUp;
+                                e.kind == Kind::keyDown || e.kind == Kind::keyUp || e.kind == Kind::padDown ||
+                                e.kind == Kind::padUp;
         if (fromPlayer) idle_ = 0;
         // Mouse motion alone does not end the tour: a desk knocked should not cut the demo short.
         if (attracting_ && !attractStopped_ &&
-            (e.kind == Kind::mouseDown || e.kind == Kind::touchDown || e.kind == Kind::keyDown)) {
+            (e.kind == Kind::mouseDown || e.kind == Kind::touchDown || e.kind == Kind::keyDown ||
+             e.kind == Kind::padDown)) {
             attractStopped_ = true;
             frame_->detach();
         }
@@ -179,6 +181,16 @@ void WindowLoop::readEvents() {
             break;
         case Kind::keyUp:
             input.pushKey(e.key, false);
+            break;
+        case Kind::padDown:
+        case Kind::padUp:
+            input.pushPadButton(e.key, e.kind == Kind::padDown);
+            break;
+        case Kind::padAxis:
+            input.pushPadAxis(e.key, e.value);
+            break;
+        case Kind::padRemoved:
+            input.releasePad();
             break;
         default:
             break;

@@ -20,6 +20,10 @@ enum class PlatformEventKind {
     touchMove,
     keyDown,
     keyUp,
+    padDown, // a game controller's button: `key` names it
+    padUp,
+    padAxis,    // a game controller's axis moved: `key` names it, `value` is where it is now
+    padRemoved, // a game controller was unplugged: what it held is let go
 };
 
 // Mouse buttons as the input layer numbers them.
@@ -42,6 +46,11 @@ struct PlatformEvent {
     // Keys without a name are not reported.
     std::string key;
     bool repeat = false; // keyDown sent again while the key is held
+
+    // Pad events: `key` holds SDL's name of the button ("a", "start", "dpup", ...) or axis ("leftx",
+    // "righttrigger", ...); an axis `value` is -1..1 for a stick (y positive downwards), 0..1 for a
+    // trigger.
+    float value = 0.0f;
 
     int width = 0; // resized
     int height = 0;

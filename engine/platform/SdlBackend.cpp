@@ -6,9 +6,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +21,8 @@ struct Window::State {
     bool offscreen = false;
     int multisamples = 0;
     std::string driver;
+    bool controllers = false; // the game controller subsystem started
+    std::vector<SDL_GameController*> pads;
 };
 
 namespace {
@@ -119,6 +123,8 @@ bool probeDriver(const char* driver) {
 Window::Window() : state_(std::make_unique<State>()) {}
 
 Window::~Window() {
+    for (SDL_GameController* pad : state_->pads) SDL_GameControllerClose(pad);
+    if (state_->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (state_->context) SDL_GL_DeleteContext(state_->context);
     if (state_->window) SDL_DestroyWindow(state_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -220,6 +226,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     s.multisamples = samples > 1 ? samples : 0;
     SDL_GL_MakeCurrent(s.window, s.context);
+    // A pad is welcome but not needed: without the subsystem the game plays by touch and keys. Pads
+    // already plugged in arrive as "added" events like later ones.
+    s.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (settings.vsync && !s.offscreen) {
         // Adaptive vsync first (a late frame tears instead of waiting a whole refresh), then plain.
         s.vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
@@ -319,6 +328,45 @@ bool Window::pollEvent(PlatformEvent& out) {
             out.fingerId = std::int64_t(e.tfinger.fingerId);
             touchAt(e.tfinger.x, e.tfinger.y);
             return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_IsGameController(e.cdevice.which))
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    auto& pads = state_->pads;
+                    // Opening one already open hands back the same pad with one more reference.
+                    if (std::find(pads.begin(), pads.end(), pad) == pads.end())
+                        pads.push_back(pad);
+                    else
+                        SDL_GameControllerClose(pad);
+                }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto& pads = state_->pads;
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+            if (!gone || std::find(pads.begin(), pads.end(), gone) == pads.end()) break;
+            pads.erase(std::find(pads.begin(), pads.end(), gone));
+            SDL_GameControllerClose(gone);
+            out.kind = PlatformEventKind::padRemoved;
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name =
+                SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+            if (!name) break;
+            out.kind =
+                e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventKind::padDown : PlatformEventKind::padUp;
+            out.key = name;
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis));
+            if (!name) break;
+            out.kind = PlatformEventKind::padAxis;
+            out.key = name;
+            // -32768..32767 (triggers 0..32767): the low end one step past -1.
+            out.value = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
+            return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out.key = keyName(e.key.keysym.scancode);
