@@ -53,6 +53,11 @@ void AdNetwork::resetRun() {
     now_ = 0.0;
 }
 
+void AdNetwork::reseed(uint64_t seed) {
+    behaviour_.seed = seed;
+    fill_.seed(seed);
+}
+
 // ---------------------------------------------------------------- initialisation
 
 AdManager* AdNetwork::initialize(InitListener listener, const Component* owner) {
@@ -192,9 +197,11 @@ void AdNetwork::present(AdObject& object) {
         return;
     }
     showing_ = Showing{kind, ref, now_, false};
+    ++s.shows;
     if (!s.pinned) s.ready = false; // this ad is used up; the next load starts when it closes
     notify(ref, kind, AdEvent::Shown);
     notify(ref, kind, AdEvent::Impression);
+    if (showListener_) showListener_(kind);
 }
 
 double AdNetwork::elapsed() const {

@@ -36,6 +36,7 @@ class Component;
 class AdNetwork {
 public:
     using InitListener = std::function<void(bool success, const std::string& error)>;
+    using ShowListener = std::function<void(AdKind kind)>;
 
     struct Behaviour {
         // AtStart: initialised from the start of the run (a listener hears at the next input step).
@@ -124,11 +125,24 @@ public:
     // A tap on the ad's body: clicked.
     bool click();
 
+    // Heard at once, inside present(), when an interstitial or a rewarded video goes on screen (the
+    // services take the screen from the game's touches there); one listener, replaced by the next.
+    void setShowListener(ShowListener listener) { showListener_ = std::move(listener); }
+
+    // Whether a scenario asked for interstitials to be paced (`ads pacing on|off`). Unlike everything
+    // else here it holds across runs. Nothing paces by it yet: every request that can show, shows.
+    void setPacing(bool on) { pacing_ = on; }
+    bool pacing() const { return pacing_; }
+    // The seed of the fill rolls, before any was rolled (a scenario's `seed` line).
+    void reseed(uint64_t seed);
+
     // --- queries
     std::optional<OnScreen> onScreen() const;
     bool adOnScreen() const { return showing_.has_value(); }
     // Present requests that reached the network since the start of the run, whatever came of them.
     int requests(AdKind kind) const { return slot(kind).requests; }
+    // Ads of the kind that went on screen since the start of the run.
+    int shows(AdKind kind) const { return slot(kind).shows; }
     // Every notification delivered this run, in order (those to objects that were gone are not).
     const std::vector<AdNotice>& delivered() const { return delivered_; }
     bool hasPendingNotifications() const { return !queue_.empty(); }
@@ -148,6 +162,7 @@ private:
         bool loading = false;
         double loadDue = 0.0;
         int requests = 0;
+        int shows = 0;
         std::vector<Ref<AdObject>> objects;
     };
     struct Showing {
@@ -200,6 +215,8 @@ private:
     AdBannerView mrec_{AdSize::MediumRectangle};
     std::mt19937_64 fill_;
     double now_ = 0.0;
+    ShowListener showListener_;
+    bool pacing_ = false;
 };
 
 } // namespace engine

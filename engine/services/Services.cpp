@@ -3,6 +3,7 @@
 
 #include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/services/DataDirectory.hpp"
 #include "engine/ui/UiSystem.hpp"
 
@@ -51,6 +52,12 @@ Services::Services(Config config) : config_(std::move(config)) {
     web_ = std::make_unique<WebOpener>(config_.windowed && !config_.scenario, config_.spawner);
     app_ = std::make_unique<AppInfo>(s.packageId);
     overlay_ = std::make_unique<AdOverlay>(*ads_, *splash_);
+    // A full-screen ad takes the screen as another app would: the game hears every finger it had
+    // canceled (a held control lets go, a button held when the ad came is not pressed when the
+    // finger lifts after it), and the fingers that touch the ad are the ad's.
+    ads_->setShowListener([this](AdKind) {
+        if (Input* input = world_ ? Input::of(*world_) : nullptr) input->cancelTouches();
+    });
     g_services = this;
     // A restart returns every static to its start (Statics::resetAll); the run state here goes with
     // them. Registered once per process: the hook finds whichever services exist then.
@@ -102,6 +109,11 @@ void Services::resetRun() {
     analytics_->resetRun();
     web_->resetRun();
     app_->resetRun();
+}
+
+void Services::setSeed(uint64_t seed) {
+    config_.seed = seed;
+    ads_->reseed(seed);
 }
 
 void Services::mark() {

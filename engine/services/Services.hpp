@@ -59,6 +59,9 @@ public:
     void resetRun();
     // The scenario `mark`: later analytics and opened queries look only at what came after.
     void mark();
+    // Another seed for the ad network's fill rolls, in this run and every later one (a scenario's
+    // `seed` line, before any roll).
+    void setSeed(uint64_t seed);
 
     AdNetwork& ads() { return *ads_; }
     SplashAd& splash() { return *splash_; }

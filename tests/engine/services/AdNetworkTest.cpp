@@ -337,6 +337,60 @@ TEST_F(ScenarioAds, APresentWhileAnAdIsOnScreenFailsToShowAndLeavesThatAdThere) 
     EXPECT_EQ(rig.ads().requests(AdKind::Interstitial), 1);
 }
 
+TEST_F(ScenarioAds, OnlyAnAdThatGoesOnScreenCountsAsShown) {
+    InterstitialAd* interstitial = rig.interstitial();
+    RewardedAd* rewarded = rig.rewarded();
+    rig.frames(1);
+    interstitial->present(); // nothing ready
+    EXPECT_EQ(rig.ads().shows(AdKind::Interstitial), 0);
+    rig.ads().setReady(AdKind::Interstitial, true);
+    rig.ads().setReady(AdKind::Rewarded, true);
+    interstitial->present();
+    interstitial->present(); // one is on screen already
+    rewarded->present();
+    EXPECT_EQ(rig.ads().requests(AdKind::Interstitial), 3);
+    EXPECT_EQ(rig.ads().shows(AdKind::Interstitial), 1);
+    EXPECT_EQ(rig.ads().shows(AdKind::Rewarded), 0);
+    rig.ads().finish();
+    rewarded->present();
+    EXPECT_EQ(rig.ads().shows(AdKind::Rewarded), 1);
+    rig.ads().resetRun();
+    EXPECT_EQ(rig.ads().shows(AdKind::Interstitial), 0);
+    EXPECT_EQ(rig.ads().shows(AdKind::Rewarded), 0);
+}
+
+TEST_F(ScenarioAds, TheAskForPacingHoldsAcrossRuns) {
+    EXPECT_FALSE(rig.ads().pacing());
+    rig.ads().setPacing(true);
+    rig.ads().resetRun();
+    EXPECT_TRUE(rig.ads().pacing());
+    rig.ads().setPacing(false);
+    EXPECT_FALSE(rig.ads().pacing());
+}
+
+TEST_F(ScenarioAds, AnAdThatOpensCancelsTheGamesTouchesSoAButtonHeldAcrossItIsNotPressed) {
+    rig.buttonUnderneath();
+    InterstitialAd* ad = rig.interstitial();
+    rig.ads().setReady(AdKind::Interstitial, true);
+    rig.frames(1);
+    rig.fresh();
+    rig.input.pushTouchDown(1, {960, 540}, PointerSpace::Reference); // on the button
+    rig.frames(1);
+    ad->present();
+    rig.frames(1);
+    ASSERT_EQ(rig.input.touchCount(), 1);
+    EXPECT_EQ(rig.input.touch(0).phase, TouchPhase::Canceled);
+    rig.ads().finish();
+    rig.frames(1);
+    rig.input.pushTouchUp(1, {960, 540}, PointerSpace::Reference); // the thumb lifts after the ad
+    rig.frames(2);
+    EXPECT_EQ(rig.fresh(), (Strings{"interstitial.onShown", "interstitial.onImpression",
+                                    "interstitial.onClosed", "interstitial.onLoaded"}))
+        << "the button is not pressed";
+    rig.tap({960, 540});
+    EXPECT_EQ(rig.fresh(), (Strings{"pressed"})) << "a new touch presses it";
+}
+
 TEST_F(ScenarioAds, AnObjectHearsLoadedWhenItsKindBecomesReadyAndWhenCreatedWhileReady) {
     rig.interstitial("First");
     rig.rewarded();
