@@ -183,6 +183,19 @@ TEST_F(WeaponTest, TheShooterFiresTheLiveGunWhileTheFireKeyIsHeld) {
     EXPECT_EQ(weapon->ammo, 2);
 }
 
+TEST_F(WeaponTest, TheShooterFiresWhileThePadsRightTriggerIsPastHalfWay) {
+    auto* shooter = player->addComponent<kit::FpsShooter>();
+    shooter->weapons = {weapon};
+    input.pushPadAxis("righttrigger", 0.4f);
+    seconds(0.5);
+    EXPECT_EQ(weapon->shotsFired(), 0) << "resting on the trigger";
+    input.pushPadAxis("righttrigger", 0.9f);
+    seconds(0.6); // 0, 0.25 and 0.5 s
+    input.pushPadAxis("righttrigger", 0.0f);
+    seconds(0.5);
+    EXPECT_EQ(weapon->shotsFired(), 3);
+}
+
 TEST_F(FpsTest, APickupGivesItsGainsToThePlayerOnce) {
     engine::Object* player = walker({0, 0, 0});
     auto& health = player->requireComponent<kit::Health>();
@@ -246,6 +259,34 @@ TEST_F(FpsTest, ALeftHandStickWalksAndARightHandDragLooks) {
     input.pushTouchUp(2, {1800, 500}, engine::PointerSpace::Reference);
     frames(2);
     EXPECT_NEAR(p->transform().eulerAngles().y, 45.0f, 0.5f);
+}
+
+TEST_F(FpsTest, APadsLeftStickWalksItsRightStickTurnsAndAJumps) {
+    ground();
+    engine::Object* p = walker({0, 0, 0});
+    auto& controller = p->requireComponent<kit::FpsController>();
+    frames(2);
+    input.pushPadAxis("lefty", -1.0f); // pushed away from the player: forward
+    seconds(1.0);
+    EXPECT_NEAR(p->transform().position().z, 5.0f, 0.3f);
+    input.pushPadAxis("lefty", 0.0f);
+    frames(2);
+    const float z = p->transform().position().z;
+    input.pushPadAxis("lefty", 0.15f); // resting, a little off centre
+    frames(10);
+    EXPECT_FLOAT_EQ(p->transform().position().z, z) << "released: it stops";
+
+    input.pushPadAxis("rightx", 1.0f);
+    frames(30); // half a second at 150 degrees a second
+    input.pushPadAxis("rightx", 0.0f);
+    frames(2);
+    EXPECT_NEAR(p->transform().eulerAngles().y, 75.0f, 3.0f);
+
+    input.pushPadButton("a", true);
+    seconds(0.2);
+    EXPECT_FALSE(controller.grounded());
+    EXPECT_GT(p->transform().position().y, 0.5f);
+    input.pushPadButton("a", false);
 }
 
 TEST_F(FpsTest, AJumpLeavesTheGroundAndLandsAgain) {
