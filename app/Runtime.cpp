@@ -146,6 +146,12 @@ void Runtime::restart() {
     startRun();
 }
 
+void Runtime::setSeed(uint64_t seed) {
+    config_.seed = seed;
+    if (world_) world_->random().setSeed(seed);
+    if (services_) services_->setSeed(seed);
+}
+
 void Runtime::shutdown() {
     audioOpening_.reset(); // a boot that never came: the worker is done before the window can go
     if (world_) {

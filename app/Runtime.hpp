@@ -59,6 +59,9 @@ public:
     void frame(double realDelta); // one frame of that real time (windowed)
     void restart();
     void shutdown();
+    // The seed of the random integers and the ad network's fill rolls, for this run (call it before
+    // the run's first frame) and every later one, as Config::seed would have set it.
+    void setSeed(uint64_t seed);
 
     engine::World& world() { return *world_; }
     engine::Input& input() { return *input_; }
