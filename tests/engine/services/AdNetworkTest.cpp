@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/input/Screen.hpp"
 #include "engine/services/AdOverlay.hpp"
 #include "tests/engine/services/ServicesRig.hpp"
 
@@ -192,6 +193,51 @@ TEST_F(ScenarioAds, AShownBannerTakesOnlyTheTouchesOnItsOwnRectangle) {
     mrec.show();
     EXPECT_EQ(rig.ui.topmostAt(mrec.rect().center()).overlayName, "medium rectangle ad");
     EXPECT_LE(mrec.rect().x + mrec.rect().width, r.x) << "the two views never overlap";
+}
+
+// The network places its views in screen terms: flush with the screen's edges, sized in its own units
+// (a pixel of a screen 1080 pixels on its short side), never stretched with the game's layout. The
+// touches they take follow them through the screen's mapping, whatever it is.
+TEST_F(ScenarioAds, EachViewKeepsItsScreenEdgesAndItsSizeOnEveryScreen) {
+    struct Case {
+        int width, height;
+        float unit; // screen pixels per network unit
+    };
+    const Case cases[] = {
+        {1920, 1080, 1.0f}, {2400, 1080, 1.0f}, {1280, 720, 2.0f / 3.0f}, {2048, 1536, 1536.0f / 1080.0f}};
+    AdBannerView& banner = rig.ads().view(AdSize::Banner);
+    AdBannerView& mrec = rig.ads().view(AdSize::MediumRectangle);
+    banner.show();
+    mrec.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Screen::setSize(c.width, c.height);
+        const float w = float(c.width), h = float(c.height);
+        Rect b = banner.screenRect();
+        EXPECT_FLOAT_EQ(b.width, 728.0f * c.unit);
+        EXPECT_FLOAT_EQ(b.height, 90.0f * c.unit);
+        EXPECT_FLOAT_EQ(b.y + b.height, h) << "flush with the bottom edge";
+        EXPECT_FLOAT_EQ(b.x, w - (b.x + b.width)) << "centred";
+        Rect m = mrec.screenRect();
+        EXPECT_FLOAT_EQ(m.width, 450.0f * c.unit);
+        EXPECT_FLOAT_EQ(m.height, 375.0f * c.unit);
+        EXPECT_FLOAT_EQ(m.x, 0.0f);
+        EXPECT_FLOAT_EQ(m.y + m.height, h) << "in the bottom-left corner";
+        // On a 4:3 tablet the two meet at the bottom; the screens that show both at once are laid out
+        // for 16:9 and wider.
+        if (c.width * 9 >= c.height * 16) {
+            EXPECT_LE(m.x + m.width, b.x) << "the two views never overlap";
+        }
+
+        auto at = [](float x, float y) { return Screen::toReference({x, y}); };
+        const float right = b.x + b.width;
+        EXPECT_EQ(rig.ui.topmostAt(at(right - 2, h - 2)).overlayName, "banner ad");
+        EXPECT_EQ(rig.ui.topmostAt(at(right - 2, b.y + 2)).overlayName, "banner ad");
+        EXPECT_NE(rig.ui.topmostAt(at(right + 2, h - 2)).overlayName, "banner ad");
+        EXPECT_NE(rig.ui.topmostAt(at(right - 2, b.y - 2)).overlayName, "banner ad");
+        EXPECT_EQ(rig.ui.topmostAt(at(m.x + 2, m.y + 2)).overlayName, "medium rectangle ad");
+        EXPECT_NE(rig.ui.topmostAt(at(m.x + 2, m.y - 2)).overlayName, "medium rectangle ad");
+    }
 }
 
 // ---------------------------------------------------------------- presenting
