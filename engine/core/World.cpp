@@ -377,7 +377,9 @@ struct World::Timers {
     uint64_t frameFirstTicket = 0; // the last ticket handed out before this frame began
 };
 
-World::World(uint64_t seed) : timers_(std::make_unique<Timers>()), random_(seed) {
+// The effects' seed is the game's seed moved by a fixed odd constant, so the two streams differ.
+World::World(uint64_t seed)
+    : timers_(std::make_unique<Timers>()), random_(seed), effectsRandom_(seed ^ 0x6a09e667f3bcc909ull) {
     static uint64_t nextInstance = 0;
     instanceId_ = ++nextInstance;
     previous_ = g_current;

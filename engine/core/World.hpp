@@ -120,7 +120,11 @@ public:
     double unscaledDeltaTime() const { return unscaledDelta_; }
     double timeScale() const { return timeScale_; }
     void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // The seeded random integers of the game's own rules (spawn points, picks of enemies and bombs).
     Random& random() { return random_; }
+    // A stream of its own for presentation effects (particles and the like), seeded with the world's:
+    // an effect added, removed or played more often never shifts a draw of the game's own rules.
+    Random& effectsRandom() { return effectsRandom_; }
 
     int addHook(FramePhase phase, std::function<void()> hook);
     void removeHook(int id);
@@ -208,6 +212,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     Random random_;
+    Random effectsRandom_;
     World* previous_ = nullptr;
     int building_ = 0;
     int nextHook_ = 0;
