@@ -91,12 +91,15 @@ float VehicleController::probeLift() const {
     // on or below the road's surface (a bike's origin is where its wheels touch down), since a ray
     // that starts inside a collider does not see it.
     float lift = 0;
-    const Vec3 up = Vec3::up();
+    const engine::Rigidbody* rb = &body();
     const Vec3 origin = transform().position();
     auto visit = [&](auto& self, const engine::Object& o) -> void {
-        for (const engine::Collider* c : o.getComponents<engine::Collider>())
-            if (c->isLive() && !c->isTrigger && c->attachedRigidbody() == &body())
-                lift = std::max(lift, engine::dot(o.transform().transformPoint(c->center) - origin, up));
+        for (const auto& component : o.components()) {
+            const auto* c = dynamic_cast<const engine::Collider*>(component.get());
+            if (c && c->isLive() && !c->isTrigger && c->attachedRigidbody() == rb)
+                lift =
+                    std::max(lift, engine::dot(o.transform().transformPoint(c->center) - origin, Vec3::up()));
+        }
         for (const auto& child : o.children())
             if (child->activeInHierarchy()) self(self, *child);
     };
