@@ -1,6 +1,9 @@
 // game/ads/InAppPurchaseScript.cpp — the coin wallet.
 #include "game/ads/InAppPurchaseScript.hpp"
 
+#include <climits>
+#include <string>
+
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
@@ -11,6 +14,7 @@
 #include "game/combat/GameManager.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/profile/StoredValue.hpp"
 #include "game/screens/LevelSelection.hpp"
 
 engine::Ref<InAppPurchaseScript> InAppPurchaseScript::_instance;
@@ -29,6 +33,12 @@ constexpr double kWaitTolerance = 1e-6;
 
 void addCoins(int amount) {
     Preferences::Instance().coins(Preferences::AddCoinsClamped(Preferences::Instance().coins(), amount));
+}
+
+// A slot's stored count of advances, read soundly: never negative. A count above the payout count
+// is sound (it never pays again).
+int storedCount(const std::string& key) {
+    return StoredValue::inRange(key, engine::Prefs::getInt(key, 0), 0, INT_MAX);
 }
 } // namespace
 
@@ -163,7 +173,8 @@ void InAppPurchaseScript::Purchase(int K) {
         const engine::Ref<engine::TextLabel>* labels[6] = {nullptr,     &RewardTxt1, &RewardTxt2,
                                                            &RewardTxt3, &RewardTxt4, &RewardTxt5};
         std::string key = StoredKeys::withIndex(StoredKeys::rtcPrefix, K);
-        *counts[K] = engine::Prefs::getInt(key, 0) + 1;
+        const int count = storedCount(key);
+        *counts[K] = count < INT_MAX ? count + 1 : count; // the last count there is stays
         engine::Prefs::setInt(key, *counts[K]); // no flush of its own: the next profile save persists it
         if (engine::Prefs::getInt(key, 0) == kLadder[K].payoutCount) {
             addCoins(kLadder[K].coins);
@@ -182,8 +193,7 @@ void InAppPurchaseScript::RewardButtonDeActive() {
     const engine::Ref<engine::TextLabel>* labels[6] = {nullptr,     &RewardTxt1, &RewardTxt2,
                                                        &RewardTxt3, &RewardTxt4, &RewardTxt5};
     for (int slot = 1; slot <= 5; ++slot)
-        if (engine::Prefs::getInt(StoredKeys::withIndex(StoredKeys::rtcPrefix, slot), 0) ==
-            kLadder[slot].payoutCount)
+        if (storedCount(StoredKeys::withIndex(StoredKeys::rtcPrefix, slot)) == kLadder[slot].payoutCount)
             slotButton(*labels[slot]).interactable = false;
 }
 

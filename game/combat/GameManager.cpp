@@ -12,7 +12,9 @@
 #include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/profile/StoredValue.hpp"
 #include "game/roster/PlayerSelectionScript.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 #include "game/screens/VideoLevel.hpp"
 
@@ -52,8 +54,13 @@ void GameManager::reflect(engine::Reflector<GameManager>& r) {
 void GameManager::onCreated() {
     Instance = this;
     Storeintvalue1 = PlayerSelectionScript::previus;
-    // The stored value is itself the index: an entry that is not owned reads 0 and rides bike 0.
-    int owned = engine::Prefs::getInt(StoredKeys::withIndex(StoredKeys::plPrefix, Storeintvalue1), 0);
+    // The stored value is itself the index: an entry that is not owned reads 0 and rides bike 0. A
+    // value other than 0 and the entry's own index owns nothing (the roster screens read it so too)
+    // and is read as 0 rather than reaching another entry's player object.
+    const std::string key = StoredKeys::withIndex(StoredKeys::plPrefix, Storeintvalue1);
+    int owned = engine::Prefs::getInt(key, 0);
+    if (owned != 0 && owned != Storeintvalue1)
+        owned = StoredValue::readAs(key, owned, 0, "0 or " + std::to_string(Storeintvalue1));
     PlayerToStore = PlTrMans[owned];
 }
 
@@ -102,8 +109,8 @@ engine::Sequence GameManager::waitlevelComplete() {
         co_return;
     }
     const int count = levelCount();
-    int level = Preferences::Instance().Level();
-    int unlocked = Preferences::Instance().LevelUnlock();
+    int level = LevelProgress::Level(count);
+    int unlocked = LevelProgress::LevelUnlock(count);
     engine::Log::write("LevelVal--" + std::to_string(level));
     engine::Log::write("UnlockVal--" + std::to_string(unlocked));
     engine::Log::write("LevelManClasArr--" + std::to_string(count));
@@ -117,7 +124,7 @@ engine::Sequence GameManager::waitlevelComplete() {
     co_await wait(0.2);
     pnGamePlay->setActive(false);
     pnLevelComplete->setActive(true);
-    if (Preferences::Instance().Level() >= count - 1) {
+    if (LevelProgress::Level(count) >= count - 1) {
         nextButton->setActive(false);
         MoreGameButton->setActive(true);
     }
@@ -145,7 +152,7 @@ void GameManager::btn_Next() {
     SoundManager::Instance()->PlayBtnClickSound();
     const bool granted = VideoLevel::Granted();
     VideoLevel::End();
-    int level = Preferences::Instance().Level();
+    int level = LevelProgress::Level(levelCount());
     if (!granted && level < levelCount() - 1) Preferences::Instance().Level(level + 1);
     world().loadScene("LoadingScene");
 }

@@ -14,6 +14,7 @@
 #include "game/mission/Level_Controller.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/roster/CharacterSelection.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 #include "game/screens/VideoLevel.hpp"
 #include "kit/minimap/Minimap.hpp"
@@ -74,7 +75,7 @@ void Game_Controller::onFirstFrame() {
     minimap_enable->requireComponent<kit::Minimap>().setEnabled(true);
     if (!_levelManager) _levelManager = world().findFirst<Level_Controller>();
 
-    int level = VideoLevel::LevelToPlay();
+    int level = VideoLevel::LevelToPlay(levelCount());
     engine::Object& vehicle = *player[CharacterSelection::CurrentPlayer];
     vehicle.setActive(true);
     engine::Object& spawn = *player_spawnpoints[level];
@@ -102,7 +103,7 @@ void Game_Controller::hideNextAndReplay() {
 }
 
 int Game_Controller::levelCount() const {
-    return _levelManager->_Levels[ModeSelectionScript::ModeNum].Levels.count();
+    return _levelManager->levelCount();
 }
 
 void Game_Controller::LevelComplete() {
@@ -116,12 +117,12 @@ void Game_Controller::LevelComplete() {
 // The unlock rule: only completing the highest unlocked level opens the next one, and never past the
 // mode's level count.
 void Game_Controller::CondiotionChkGameComplete() {
-    Preferences profile = Preferences::Instance();
+    const int level = LevelProgress::Level(levelCount());
+    const int unlocked = LevelProgress::LevelUnlock(levelCount());
     engine::Log::write("Level Complete");
-    engine::Log::write("LevelValue==" + std::to_string(profile.Level()));
-    engine::Log::write("LevelUnlockValue==" + std::to_string(profile.LevelUnlock()));
-    if (profile.Level() == profile.LevelUnlock() && profile.LevelUnlock() < levelCount())
-        profile.LevelUnlock(profile.LevelUnlock() + 1);
+    engine::Log::write("LevelValue==" + std::to_string(level));
+    engine::Log::write("LevelUnlockValue==" + std::to_string(unlocked));
+    if (level == unlocked && unlocked < levelCount()) Preferences::Instance().LevelUnlock(unlocked + 1);
 }
 
 engine::Sequence Game_Controller::waitlevelComplete() {
@@ -131,7 +132,7 @@ engine::Sequence Game_Controller::waitlevelComplete() {
     co_await wait(5.0);
     animated_lvl_complete->setActive(false);
     pnLevelComplete->setActive(true);
-    if (Preferences::Instance().Level() + 1 >= levelCount()) nextButton->setActive(false);
+    if (LevelProgress::Level(levelCount()) + 1 >= levelCount()) nextButton->setActive(false);
     adService().ShowInterstitial();
     adService().ShowABanner();
     co_await wait(2.0);
@@ -160,10 +161,7 @@ engine::Sequence Game_Controller::waitGameOver() {
 void Game_Controller::NextBtn() {
     const bool granted = VideoLevel::Granted();
     VideoLevel::End();
-    if (!granted) {
-        Preferences profile = Preferences::Instance();
-        profile.Level(profile.Level() + 1);
-    }
+    if (!granted) Preferences::Instance().Level(LevelProgress::Level(levelCount()) + 1);
     world().loadScene("LoadingScene");
 }
 
@@ -215,7 +213,7 @@ void Game_Controller::DamgeCarInsatance() {
 
 // Neither freeze is lifted later in the level.
 void Game_Controller::FreezeEmeny() {
-    enemy[VideoLevel::LevelToPlay()]->requireComponent<engine::Rigidbody>().setFreezeAll(true);
+    enemy[VideoLevel::LevelToPlay(levelCount())]->requireComponent<engine::Rigidbody>().setFreezeAll(true);
 }
 
 void Game_Controller::FreezePlayer() {
@@ -224,5 +222,5 @@ void Game_Controller::FreezePlayer() {
 
 // Activating an end cut-scene that is already active changes nothing: it completes the level once.
 void Game_Controller::End_cutscene() {
-    end_cutscene[VideoLevel::LevelToPlay()]->setActive(true);
+    end_cutscene[VideoLevel::LevelToPlay(levelCount())]->setActive(true);
 }

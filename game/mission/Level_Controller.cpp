@@ -6,6 +6,7 @@
 #include "engine/data/Reflector.hpp"
 #include "game/ads/MaxSdkManager.hpp"
 #include "game/profile/Preferences.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 #include "game/screens/VideoLevel.hpp"
 
@@ -14,6 +15,10 @@ void Level_Controller::reflect(engine::Reflector<Level_Controller>& r) {
         .field("curLevel", &Level_Controller::curLevel)
         .field("testLevel", &Level_Controller::testLevel)
         .field("testLevelNum", &Level_Controller::testLevelNum);
+}
+
+int Level_Controller::levelCount() const {
+    return _Levels[ModeSelectionScript::ModeNum].Levels.count();
 }
 
 // The test override writes the forced level into the stored profile, so it outlives the run. The
@@ -26,9 +31,9 @@ void Level_Controller::onFirstFrame() {
         profile._level = testLevelNum;
         profile.Save();
     }
-    curLevel = VideoLevel::LevelToPlay();
+    curLevel = VideoLevel::LevelToPlay(levelCount());
     _Levels[ModeSelectionScript::ModeNum].Levels[curLevel]->setActive(true);
-    engine::Log::write("level " + std::to_string(Preferences::Instance().Level()));
+    engine::Log::write("level " + std::to_string(LevelProgress::Level(levelCount())));
     if (VideoLevel::Granted()) engine::Log::write("LEvelOnPlayVideo__" + std::to_string(curLevel));
     engine::Ref<MaxSdkManager>(MaxSdkManager::Instance())->OnLevelStartEvent(curLevel);
 }

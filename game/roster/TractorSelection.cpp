@@ -1,6 +1,8 @@
 // game/roster/TractorSelection.cpp — the tractor screen.
 #include "game/roster/TractorSelection.hpp"
 
+#include <climits>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
@@ -13,6 +15,7 @@
 #include "game/ads/InAppPurchaseScript.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/profile/StoredValue.hpp"
 #include "game/roster/CharacterSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 
@@ -123,7 +126,11 @@ void TractorSelection::Play() {
     ModeSelectionScript::ModeNum = 0;
     CharacterSelection::CurrentPlayer = 0;
     Preferences profile = Preferences::Instance(); // read with ModeNum 0: the chase's unlock
-    if (profile.Level() > profile.LevelUnlock()) profile.Level(profile.LevelUnlock());
+    // The garage has no level list: only the bottom of the unlock's range is known here (the play
+    // scene keeps the level within the chase's list). A stored unlock below 0 would be written as
+    // the level to play.
+    const int unlocked = StoredValue::inRange(Preferences::unlockKey(), profile.LevelUnlock(), 0, INT_MAX);
+    if (profile.Level() > unlocked) profile.Level(unlocked);
     world().loadScene("LoadingScene");
 }
 

@@ -12,6 +12,7 @@
 #include "game/ads/MaxSdkManager.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 #include "game/screens/VideoLevel.hpp"
 
@@ -57,10 +58,12 @@ void LevelSelection::onCreated() {
 void LevelSelection::onFirstFrame() {
     adService().InterstitialAd->present(); // directly, without a readiness check
     world().setTimeScale(1);               // play may have been left while paused
-    engine::Log::write("UnlockVal--" + std::to_string(Preferences::Instance().LevelUnlock()));
+    // The buttons are the mode's level list: a stored unlock below 0 would lock even the first level.
+    const int unlocked = LevelProgress::LevelUnlock(levels.count());
+    engine::Log::write("UnlockVal--" + std::to_string(unlocked));
     for (int i = 0; i < levels.count(); ++i) {
         engine::Button& level = *levels[i];
-        if (i > Preferences::Instance().LevelUnlock()) {
+        if (i > unlocked) {
             // Locked: the button is switched off, so presses do nothing. The lock child is shown by
             // the scene data, not here.
             level.setEnabled(false);

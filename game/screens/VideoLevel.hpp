@@ -11,6 +11,9 @@
 class VideoLevel {
 public:
     static bool Granted();
-    static int LevelToPlay();
+    // The level to play out of a mode's list of `levelCount`: the granted level and the stored one
+    // alike are kept within the list (with one line per run for one outside it), since each becomes
+    // an index into the mode's level lists.
+    static int LevelToPlay(int levelCount);
     static void End();
 };

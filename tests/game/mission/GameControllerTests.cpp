@@ -156,12 +156,11 @@ TEST_F(MissionFlow, TheUnlockRuleRaisesOnlyTheHighestUnlockedLevelAndNeverPastTh
         int level, unlock, expected;
     };
     const Case cases[] = {
-        {1, 1, 2},                   // the highest unlocked level, below the count: one more
-        {0, 2, 2},                   // an earlier level: nothing
-        {kLevels, kLevels, kLevels}, // at the count already: nothing
+        {1, 1, 2},                       // the highest unlocked level, below the count: one more
+        {0, 2, 2},                       // an earlier level: nothing
+        {kLevels - 1, kLevels, kLevels}, // the last level again, every level open: nothing
     };
     for (const Case& c : cases) {
-        // Level 3 has no entry in the fixture's lists: its level start faults, the rule does not care.
         start(0, c.level, c.unlock);
         rig().log.clear();
         controller().CondiotionChkGameComplete();

@@ -35,13 +35,14 @@ TEST(LevelSelection, LevelsPastTheHighestUnlockedOneAreSwitchedOffAndShowTheLock
     struct Case {
         int levelUnlock;
         int playable;
-    } cases[] = {{0, 1}, {3, 4}, {5, 6}, {6, 6}, {40, 6}};
+        int readAs; // past the six levels, the stored unlock reads as all six open
+    } cases[] = {{0, 1, 0}, {3, 4, 3}, {5, 6, 5}, {6, 6, 6}, {40, 6, 6}};
     for (auto c : cases) {
         SCOPED_TRACE("LevelUnlock " + std::to_string(c.levelUnlock));
         ScreensRig rig;
         engine::LogCapture log;
         LevelSelection& sel = openLevels(rig, c.levelUnlock);
-        EXPECT_TRUE(log.has("UnlockVal--" + std::to_string(c.levelUnlock)));
+        EXPECT_TRUE(log.has("UnlockVal--" + std::to_string(c.readAs)));
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE("level " + std::to_string(i));
             bool playable = i < c.playable;
