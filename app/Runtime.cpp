@@ -19,6 +19,7 @@
 #include "engine/particles/ParticleTypes.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/platform/DataDirectory.hpp"
 #include "engine/prefs/PrefStore.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/services/AppInfo.hpp"
@@ -50,7 +51,11 @@ void registerEngineTypes() {
 }
 } // namespace
 
-Runtime::Runtime(Config config) : config_(std::move(config)) {}
+Runtime::Runtime(Config config) : config_(std::move(config)) {
+    // Resolved here, before a window starts the sound device's worker: finding the directory may touch
+    // the environment (engine/platform/DataDirectory.hpp).
+    if (config_.prefsPath.empty()) config_.prefsPath = engine::userDataDirectory();
+}
 
 Runtime::~Runtime() {
     shutdown();

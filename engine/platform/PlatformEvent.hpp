@@ -10,8 +10,11 @@ namespace engine {
 enum class PlatformEventKind {
     quit,        // the window was closed or the system asks the program to end
     resized,     // the drawable changed size: `width`, `height` in framebuffer pixels
-    focusLost,   // the window went to the background (a phone's home button, another window)
+    focusLost,   // the window lost the keyboard focus (another window came in front)
     focusGained, // it came back
+    background,  // hidden or minimised, or the whole application sent to the background (a phone's
+                 // home button, another browser tab): the player cannot see the game
+    foreground,  // shown again (a repeat, or one with no background before it, may come)
     mouseDown,
     mouseUp,
     mouseMove,

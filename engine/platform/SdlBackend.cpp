@@ -1,7 +1,11 @@
-// engine/platform/SdlBackend.cpp — the Window on SDL2: video start-up, the GL ES context, event mapping.
+// engine/platform/SdlBackend.cpp — the Window on SDL2 (video start-up, the GL ES context, event mapping)
+// and the platform services: the data directory, the browser hand-over, asset file reads.
 // SDL appears in this file only.
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
+#include "engine/platform/Browser.hpp"
 #include "engine/platform/Clock.hpp"
+#include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Window.hpp"
 
 #include <SDL2/SDL.h>
@@ -9,8 +13,16 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -304,7 +316,26 @@ bool Window::pollEvent(PlatformEvent& out) {
                 out.kind = PlatformEventKind::focusGained;
                 return true;
             }
+            // A browser's hidden tab arrives as a hidden window, a desktop's minimise as both.
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                out.kind = PlatformEventKind::background;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                out.kind = PlatformEventKind::foreground;
+                return true;
+            }
             break;
+        // A phone's system may suspend the process soon after these: they are read here, at the next
+        // poll, which a phone backend would move into an event watch of its own.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            out.kind = PlatformEventKind::background;
+            return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.kind = PlatformEventKind::foreground;
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break; // a touch already reported as one
@@ -379,6 +410,129 @@ bool Window::pollEvent(PlatformEvent& out) {
         }
     }
     return false;
+}
+
+// --- platform services -------------------------------------------------------------------------
+
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// Sets or clears one environment variable for the lifetime of the guard, then puts back what was there.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvGuard() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+bool absolute(const char* path) {
+    return path && path[0] == '/';
+}
+
+std::string passwordHome() {
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+        absolute(found->pw_dir))
+        return found->pw_dir;
+    return {};
+}
+#endif
+
+constexpr const char* appName = "village";
+
+} // namespace
+
+std::string userDataDirectory() {
+    char* found = nullptr;
+    {
+#if defined(__linux__) && !defined(__ANDROID__)
+        // SDL takes any XDG_DATA_HOME that is set, and knows no home but $HOME. The XDG rule ignores
+        // an empty or relative value, and a stripped environment still has a home in the password
+        // database: both are settled in the environment for the one call, so that the store is found
+        // where earlier versions kept it. The caller resolves this before any worker thread starts.
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        std::optional<EnvGuard> ignoredXdg;
+        if (xdg && !absolute(xdg)) ignoredXdg.emplace("XDG_DATA_HOME", nullptr);
+        std::optional<EnvGuard> home;
+        std::string fromPasswords;
+        if (!absolute(xdg) && !absolute(std::getenv("HOME")) && !(fromPasswords = passwordHome()).empty())
+            home.emplace("HOME", fromPasswords.c_str());
+#endif
+        // No organisation: the directory is the application's name alone, as it always was.
+        found = SDL_GetPrefPath("", appName);
+    }
+    if (found) {
+        std::string dir = found;
+        SDL_free(found);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+    Log::warning(std::string("platform: no data directory is known (") + SDL_GetError() +
+                 "); keeping the game's data under the current directory");
+    const std::string local = std::string("./") + appName;
+    std::error_code ec;
+    std::filesystem::create_directories(local, ec);
+    return local;
+}
+
+bool openInBrowser(const std::string& address, std::string& error) {
+    if (SDL_OpenURL(address.c_str()) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+
+AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string* why) {
+    bytes.clear();
+    auto fail = [&](AssetRead result, std::string reason) {
+        bytes.clear();
+        if (why) *why = std::move(reason);
+        return result;
+    };
+    // A directory opens as a stream on some systems and then reads as nothing: it is no asset.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return fail(AssetRead::missing, "a directory is in its place");
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return fail(AssetRead::missing, SDL_GetError());
+    // The size is a hint for one allocation; the reads go on until the stream ends, so a stream that
+    // cannot tell its size (or tells it wrong) still reads whole.
+    const Sint64 size = SDL_RWsize(file);
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    char chunk[1 << 16];
+    for (;;) {
+        SDL_ClearError();
+        const size_t got = SDL_RWread(file, chunk, 1, sizeof chunk);
+        if (got == 0) {
+            const char* error = SDL_GetError();
+            if (error && *error) {
+                std::string reason = error;
+                SDL_RWclose(file);
+                return fail(AssetRead::unreadable, reason);
+            }
+            break;
+        }
+        bytes.append(chunk, got);
+    }
+    if (SDL_RWclose(file) != 0) return fail(AssetRead::unreadable, SDL_GetError());
+    return AssetRead::ok;
 }
 
 } // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/services/DataDirectory.hpp"
+#include "engine/platform/DataDirectory.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace engine {
@@ -49,7 +49,7 @@ Services::Services(Config config) : config_(std::move(config)) {
     splash_ = std::make_unique<SplashAd>(config_.windowed && !config_.scenario, s.simulator.splashSeconds);
     std::string dir = config_.dataDirectory.empty() ? userDataDirectory() : config_.dataDirectory;
     analytics_ = std::make_unique<Analytics>(std::move(dir), s.simulator.analyticsStatus);
-    web_ = std::make_unique<WebOpener>(config_.windowed && !config_.scenario, config_.spawner);
+    web_ = std::make_unique<WebOpener>(config_.windowed && !config_.scenario, config_.launcher);
     app_ = std::make_unique<AppInfo>(s.packageId);
     overlay_ = std::make_unique<AdOverlay>(*ads_, *splash_);
     // A full-screen ad takes the screen as another app would: the game hears every finger it had
@@ -100,7 +100,6 @@ void Services::frameStart() {
     ads_->update(now);
     splash_->update(now);
     analytics_->update(now);
-    web_->reap();
 }
 
 void Services::resetRun() {

@@ -32,9 +32,9 @@ public:
         Settings settings;
         bool scenario = false;
         bool windowed = false;
-        std::string dataDirectory;  // where analytics.jsonl goes; empty: the user's data directory
-        WebOpener::Spawner spawner; // replaces the posix_spawnp start of xdg-open (tests)
-        uint64_t seed = 1;          // the ad network's fill rolls
+        std::string dataDirectory;    // where analytics.jsonl goes; empty: the user's data directory
+        WebOpener::Launcher launcher; // replaces the hand-over to the system's browser (tests)
+        uint64_t seed = 1;            // the ad network's fill rolls
     };
 
     explicit Services(Config config);

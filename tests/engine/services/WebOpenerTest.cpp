@@ -1,18 +1,18 @@
-// tests/engine/services/WebOpenerTest.cpp — which addresses open, what is started, and the record.
+// tests/engine/services/WebOpenerTest.cpp — which addresses open, what reaches the browser, and the record.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
-#include "engine/services/ProcessLauncher.hpp"
 #include "engine/services/WebOpener.hpp"
+#include "tests/engine/platform/Scratch.hpp"
 
 using namespace engine;
 
 namespace {
-struct Spawns {
-    std::vector<std::vector<std::string>> argv;
-    WebOpener::Spawner hook() {
-        return [this](const std::vector<std::string>& a) {
-            argv.push_back(a);
+struct Launches {
+    std::vector<std::string> addresses;
+    WebOpener::Launcher hook() {
+        return [this](const std::string& a) {
+            addresses.push_back(a);
             return true;
         };
     }
@@ -53,18 +53,17 @@ TEST(WebOpener, OnlyPlainHttpsAddressesAreOpenedAndEachRefusalIsOneLine) {
         {"https://example.com/\xc3\xa9", false},
     };
     for (const Case& c : cases) {
-        Spawns spawns;
-        WebOpener opener(true, spawns.hook());
+        Launches launches;
+        WebOpener opener(true, launches.hook());
         LogCapture log;
         bool opened = opener.openUrl(c.address);
         EXPECT_EQ(opened, c.opens) << c.address;
         if (c.opens) {
-            ASSERT_EQ(spawns.argv.size(), 1u) << c.address;
-            EXPECT_EQ(spawns.argv[0], (std::vector<std::string>{"xdg-open", c.address}));
+            EXPECT_EQ(launches.addresses, (std::vector<std::string>{c.address}));
             EXPECT_EQ(opener.opened(), (std::vector<std::string>{c.address}));
             EXPECT_TRUE(log.lines().empty()) << c.address;
         } else {
-            EXPECT_TRUE(spawns.argv.empty()) << c.address;
+            EXPECT_TRUE(launches.addresses.empty()) << c.address;
             EXPECT_TRUE(opener.opened().empty()) << c.address;
             ASSERT_EQ(log.lines().size(), 1u) << c.address;
             EXPECT_TRUE(log.lines()[0].starts_with("engine: error: services: refused to open \""))
@@ -75,10 +74,10 @@ TEST(WebOpener, OnlyPlainHttpsAddressesAreOpenedAndEachRefusalIsOneLine) {
 }
 
 TEST(WebOpener, WithoutLaunchingAddressesAreOnlyRecordedAndTheMarkLimitsWhatIsSeen) {
-    Spawns spawns;
-    WebOpener opener(false, spawns.hook());
+    Launches launches;
+    WebOpener opener(false, launches.hook());
     EXPECT_TRUE(opener.openUrl("https://play.example.com/store/apps/details?id=com.example.villagerush"));
-    EXPECT_TRUE(spawns.argv.empty());
+    EXPECT_TRUE(launches.addresses.empty());
     EXPECT_TRUE(opener.openedSinceMark("https://play.example.com/store/apps/details?id="));
     EXPECT_FALSE(opener.openedSinceMark("https://other.example.com"));
     opener.mark();
@@ -89,12 +88,18 @@ TEST(WebOpener, WithoutLaunchingAddressesAreOnlyRecordedAndTheMarkLimitsWhatIsSe
     EXPECT_TRUE(opener.opened().empty());
 }
 
-TEST(ProcessLauncher, AProgramThatCannotBeStartedIsOneLine) {
-    ProcessLauncher launcher;
+// The real hand-over, with a stand-in for the desktop's opener: refused addresses never reach it, an
+// accepted one reaches it whole, as its one argument.
+TEST(WebOpener, OnTheBrowserPathOnlyCheckedAddressesReachTheSystemsOpener) {
+    platform_test::StandInOpener systemOpener;
+    WebOpener opener(true);
     LogCapture log;
-    EXPECT_FALSE(launcher.launch({"village-no-such-program", "https://example.com"}));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.lines()[0].starts_with("engine: error: services: cannot start village-no-such-program: "))
-        << log.lines()[0];
-    EXPECT_EQ(launcher.running(), 0);
+    for (const char* refused : {"http://example.com/", "https://example.com/;id", "https://example.com/a b",
+                                "https://example.com/$(id)", "file:///etc/passwd"})
+        EXPECT_FALSE(opener.openUrl(refused)) << refused;
+    const std::string accepted = "https://www.example.com/village-rush/privacy?x=1&y=2";
+    ASSERT_TRUE(opener.openUrl(accepted));
+    EXPECT_EQ(systemOpener.record(1), "1\n" + accepted + "\nend\n") << "only the accepted address, once";
+    EXPECT_EQ(log.count("services: refused to open"), 5);
+    EXPECT_EQ(log.count("cannot hand"), 0);
 }

@@ -1,0 +1,18 @@
+// engine/platform/AssetFile.hpp — reads one asset file whole, through the platform's file streams.
+#pragma once
+#include <string>
+
+namespace engine {
+
+enum class AssetRead {
+    ok,
+    missing,    // nothing readable is there (no such file, or a directory in its place)
+    unreadable, // it is there but reading it failed
+};
+
+// Reads the file at `path` into `bytes` through SDL's file streams, so that the same call reads a
+// desktop's folder, a phone's application package or a browser's packed file system. On failure
+// `bytes` is empty and `why` (when given) says what went wrong, for the caller's own error line.
+AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string* why = nullptr);
+
+} // namespace engine
