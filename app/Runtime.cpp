@@ -32,6 +32,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "game/GameTypes.hpp"
+#include "game/wiring/PauseInBackground.hpp"
 #include "kit/KitTypes.hpp"
 
 namespace village {
@@ -133,9 +134,30 @@ void Runtime::dropRun() {
 
 void Runtime::frame() {
     world_->frame();
+    if (inBackground_) PauseInBackground::pauseInPlay(*world_);
 }
 void Runtime::frame(double realDelta) {
     world_->frame(realDelta);
+    if (inBackground_) PauseInBackground::pauseInPlay(*world_);
+}
+
+void Runtime::lifecycle(engine::PlatformEventKind kind) {
+    using Kind = engine::PlatformEventKind;
+    if (kind != Kind::background && kind != Kind::foreground) return;
+    const bool background = kind == Kind::background;
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    if (!background) {
+        if (audio_) audio_->setSuspended(false);
+        return;
+    }
+    if (world_) {
+        input_->releaseAll();
+        PauseInBackground::pauseInPlay(*world_);
+    }
+    if (audio_) audio_->setSuspended(true);
+    // After the pause: whatever its button wrote is in the flush.
+    if (prefs_) prefs_->flush();
 }
 
 void Runtime::restart() {

@@ -155,6 +155,11 @@ void WindowLoop::readEvents() {
         }
         if (watchingScenario_) continue; // the scenario is the only player
         switch (e.kind) {
+        case Kind::background:
+        case Kind::foreground:
+            // Not here: this runs inside the frame's last step, and pausing presses a button.
+            lifecycle_.push_back(e.kind);
+            break;
         case Kind::focusLost:
             input.releaseAll();
             break;
@@ -206,12 +211,15 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
     pacer_.frame(); // starts the schedule, so the first measured delta is a real one
     frameBegan_ = engine::Clock::now();
     readEvents();
+    passLifecycle();
     // A timed or screenshot run is a tool's: it never turns into the demo.
     const bool mayAttract = frames < 0 && shot.empty();
     idle_ = 0;
     for (long f = 0; !closed_ && !runtime_->quitRequested() && (frames < 0 || f < frames); ++f) {
         runtime_->frame(delta_);
-        idle_ += delta_;
+        passLifecycle();
+        // Nobody is watching a hidden window: the demo would play to no one, with its sound.
+        if (!runtime_->inBackground()) idle_ += delta_;
         if (mayAttract && idle_ >= attractDelay && runtime_->running() &&
             runtime_->world().sceneName() == "MainMenu") {
             attract();
@@ -236,6 +244,11 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
         return 1;
     }
     return 0;
+}
+
+void WindowLoop::passLifecycle() {
+    for (engine::PlatformEventKind kind : lifecycle_) runtime_->lifecycle(kind);
+    lifecycle_.clear();
 }
 
 int WindowLoop::playScenario(const std::string& file) {

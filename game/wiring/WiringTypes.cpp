@@ -7,6 +7,7 @@
 #include "game/wiring/BackKey.hpp"
 #include "game/wiring/CoinBalanceLabel.hpp"
 #include "game/wiring/OncePerShowing.hpp"
+#include "game/wiring/PauseInBackground.hpp"
 #include "game/wiring/ServiceCall.hpp"
 #include "game/wiring/SoundSwitch.hpp"
 #include "game/wiring/TypeOnEnable.hpp"
@@ -23,6 +24,7 @@ void registerWiringTypes() {
     TypeRegistry::add<ActivateAfter>("ActivateAfter");
     TypeRegistry::add<ActiveWhile>("ActiveWhile");
     TypeRegistry::add<OncePerShowing>("OncePerShowing");
+    TypeRegistry::add<PauseInBackground>("PauseInBackground");
 }
 
 } // namespace village
