@@ -59,7 +59,7 @@ std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen, 
     // From here a failure destroys the loop, whose destructor shuts the runtime down (joining the
     // sound device's worker) before the window goes.
     runtime.openAudioAhead();
-    loop->renderer_ = engine::Renderer::create(*loop->window_, runtime.config().assets);
+    loop->renderer_ = engine::Renderer::create(*loop->window_, runtime.config().assets, fontFolder());
     if (!loop->renderer_) return nullptr;
     loop->frame_ = std::make_unique<engine::FrameRenderer>(*loop->renderer_);
     fitScreen(*loop->window_);

@@ -1,10 +1,10 @@
 // engine/data/JsonValue.cpp — the JSON backend: the library's SAX events build a JsonValue tree with lines.
 #include "engine/data/JsonValue.hpp"
 
+#include "engine/platform/AssetFile.hpp"
+
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <unordered_set>
@@ -190,17 +190,10 @@ private:
 } // namespace
 
 JsonValue::ReadResult JsonValue::read(const std::string& path, JsonValue& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return ReadResult::Missing;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return ReadResult::Missing;
-    // One sized read: a character-by-character stream copy cost as much as parsing a small scene.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return ReadResult::Missing;
-    std::string text(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    in.read(text.data(), size);
-    if (in.bad() || in.gcount() != size) return ReadResult::Missing;
+    // Through the platform's file streams, so that a phone's package or a browser's packed files read
+    // the same; anything that does not read whole counts as missing, as the callers' messages say.
+    std::string text;
+    if (readAssetFile(path, text) != AssetRead::ok) return ReadResult::Missing;
 
     LineCounter lines;
     TreeReader reader(out, lines);

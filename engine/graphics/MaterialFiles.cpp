@@ -5,6 +5,7 @@
 #include "engine/data/JsonValue.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
 #include "engine/render/AssetName.hpp"
 
 #include <nlohmann/json.hpp>
@@ -154,7 +155,7 @@ private:
                         "bad texture name \"" + name + "\": expected a path below textures/ without . or ..");
         out.mainTexture = name;
         // Kept either way: the renderer draws a missing texture as its checker, which is easy to spot.
-        if (!textureRoot_.empty() && !fs::exists(fs::path(textureRoot_) / (name + ".png")))
+        if (!textureRoot_.empty() && !assetExists(textureRoot_ + "/" + name + ".png"))
             fail(ptr, "no texture file textures/" + name + ".png");
         return true;
     }
@@ -235,14 +236,12 @@ int loadMaterialFolder(const std::string& assetRoot, MaterialLibrary& library) {
     int defined = 0;
     for (const fs::path& path : files) {
         std::string label = "materials/" + path.filename().string();
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Log::error("materials: " + label + ": cannot read the file");
+        std::string text, why;
+        if (readAssetFile(path.string(), text, &why) != AssetRead::ok) {
+            Log::error("materials: " + label + ": cannot read the file (" + why + ")");
             continue;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        MaterialFileReport report = parseMaterialFile(text.str(), label, textureRoot);
+        MaterialFileReport report = parseMaterialFile(text, label, textureRoot);
         for (const std::string& e : report.errors) Log::error("materials: " + e);
         for (Material& m : report.materials) {
             auto [it, fresh] = definedIn.emplace(m.name, label);

@@ -6,13 +6,16 @@ namespace engine {
 
 enum class AssetRead {
     ok,
-    missing,    // nothing readable is there (no such file, or a directory in its place)
-    unreadable, // it is there but reading it failed
+    missing,    // no such file, or a directory in its place
+    unreadable, // it is there but cannot be opened (permissions) or read
 };
 
 // Reads the file at `path` into `bytes` through SDL's file streams, so that the same call reads a
 // desktop's folder, a phone's application package or a browser's packed file system. On failure
 // `bytes` is empty and `why` (when given) says what went wrong, for the caller's own error line.
 AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string* why = nullptr);
+
+// True when `path` opens as an asset file (a directory does not), through the same streams.
+bool assetExists(const std::string& path);
 
 } // namespace engine

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -499,6 +501,15 @@ bool openInBrowser(const std::string& address, std::string& error) {
     return false;
 }
 
+bool assetExists(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    SDL_RWclose(file);
+    return true;
+}
+
 AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string* why) {
     bytes.clear();
     auto fail = [&](AssetRead result, std::string reason) {
@@ -510,8 +521,16 @@ AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return fail(AssetRead::missing, "a directory is in its place");
+    // SDL's own message only says the file did not open; the system's reason, where there is one, says
+    // why (a file system without errno, a phone's package, leaves SDL's).
+    errno = 0;
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return fail(AssetRead::missing, SDL_GetError());
+    if (!file) {
+        const int err = errno;
+        if (err == 0) return fail(AssetRead::missing, SDL_GetError());
+        return fail(err == ENOENT || err == ENOTDIR ? AssetRead::missing : AssetRead::unreadable,
+                    std::strerror(err));
+    }
     // The size is a hint for one allocation; the reads go on until the stream ends, so a stream that
     // cannot tell its size (or tells it wrong) still reads whole.
     const Sint64 size = SDL_RWsize(file);

@@ -3,21 +3,20 @@
 #include "engine/render/SpriteCatalog.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
 #include "engine/render/AssetName.hpp"
 #include "engine/render/Picture.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 namespace engine {
 
 namespace {
 bool isFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return assetExists(path);
 }
 
 } // namespace
@@ -76,8 +75,9 @@ SpriteCatalog::Atlas& SpriteCatalog::atlas(const std::string& atlasName) {
         Log::error("render: atlas " + path + ": " + what);
         return a;
     };
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string text, why;
+    if (readAssetFile(path, text, &why) != AssetRead::ok) return fail("cannot be read (" + why + ")");
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return fail("not valid JSON");
     if (!doc.is_object()) return fail("expected an object with \"regions\"");
 

@@ -1,5 +1,6 @@
 // engine/render/TtfBackend.cpp — Fonts on SDL2_ttf. SDL_ttf appears in this file only.
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
 #include "engine/render/Fonts.hpp"
 
 #include <SDL2/SDL_ttf.h>
@@ -13,18 +14,34 @@ namespace engine {
 
 struct Fonts::State {
     std::string paths[2];
+    // The whole file of each weight, read at its first face: every face of the weight reads from it,
+    // so it stays, unchanged, until the faces are closed.
+    std::string files[2];
+    bool fileRead[2] = {false, false};
     bool reported[2] = {false, false};
     bool ttfReady = false;
     std::map<std::pair<int, int>, TTF_Font*> open; // (weight, size) -> face; null: cannot open
+
+    void report(int weight, const std::string& why) {
+        if (reported[weight]) return;
+        reported[weight] = true;
+        Log::error("render: cannot open font \"" + paths[weight] + "\": " + why);
+    }
 
     TTF_Font* openFace(int weight, int sizePx) {
         auto key = std::make_pair(weight, sizePx);
         auto it = open.find(key);
         if (it != open.end()) return it->second;
-        TTF_Font* f = ttfReady ? TTF_OpenFont(paths[weight].c_str(), sizePx) : nullptr;
-        if (!f && ttfReady && !reported[weight]) {
-            reported[weight] = true;
-            Log::error("render: cannot open font \"" + paths[weight] + "\": " + TTF_GetError());
+        TTF_Font* f = nullptr;
+        if (ttfReady && !fileRead[weight]) {
+            fileRead[weight] = true;
+            std::string why;
+            if (readAssetFile(paths[weight], files[weight], &why) != AssetRead::ok) report(weight, why);
+        }
+        if (ttfReady && !files[weight].empty()) {
+            SDL_RWops* bytes = SDL_RWFromConstMem(files[weight].data(), int(files[weight].size()));
+            f = bytes ? TTF_OpenFontRW(bytes, 1, sizePx) : nullptr; // the face closes the stream
+            if (!f) report(weight, TTF_GetError());
         }
         if (f) TTF_SetFontKerning(f, 1);
         open[key] = f;
@@ -48,6 +65,8 @@ Uint32 drawable(TTF_Font* f, char32_t c) {
 }
 
 } // namespace
+
+Fonts::Fonts(const std::string& folder) : Fonts(folder + "/" + regularFile, folder + "/" + boldFile) {}
 
 Fonts::Fonts(std::string regularPath, std::string boldPath) : state_(std::make_unique<State>()) {
     state_->paths[0] = std::move(regularPath);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
 #include "engine/services/WebAddress.hpp"
 
 namespace engine {
@@ -236,15 +237,12 @@ Settings Settings::parse(std::string_view text, const std::string& file) {
 }
 
 Settings Settings::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        int err = errno;
-        Log::error("settings: cannot read " + path + " (" + std::strerror(err) + "); using the defaults");
+    std::string text, why;
+    if (readAssetFile(path, text, &why) != AssetRead::ok) {
+        Log::error("settings: cannot read " + path + " (" + why + "); using the defaults");
         return Settings{};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 } // namespace engine

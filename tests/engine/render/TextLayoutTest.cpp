@@ -31,7 +31,7 @@ TEST(DecodeUtf8, GivesCodePointsAndOneReplacementPerBadSequence) {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    Fonts fonts;
+    Fonts fonts{VILLAGE_FONT_DIR};
     TextStyle style;
     int lineHeight() { return fonts.metrics(FontWeight::regular, 24).lineHeight; }
     float width(const std::string& s) { return measureText(fonts, s, style).x; }
@@ -106,7 +106,7 @@ TEST_F(TextLayoutTest, BiggerAndBolderTextMeasuresWider) {
 
 TEST(Fonts, AMissingFontFileIsOneErrorLineAndTextThenTakesNoRoom) {
     LogCapture log;
-    Fonts fonts("/nonexistent/Regular.ttf", Fonts::defaultBold);
+    Fonts fonts("/nonexistent/Regular.ttf", std::string(VILLAGE_FONT_DIR) + "/" + Fonts::boldFile);
     TextStyle style;
     EXPECT_EQ(measureText(fonts, "Play", style), Vec2{});
     EXPECT_TRUE(layoutText(fonts, "Play", style, {0, 0, 100, 30}).glyphs.empty());
@@ -114,8 +114,23 @@ TEST(Fonts, AMissingFontFileIsOneErrorLineAndTextThenTakesNoRoom) {
     EXPECT_EQ(measureText(fonts, "Play", style), Vec2{});
     EXPECT_EQ(log.lines(),
               std::vector<std::string>{
-                  "engine: error: render: cannot open font \"/nonexistent/Regular.ttf\": Couldn't open "
-                  "/nonexistent/Regular.ttf"});
+                  "engine: error: render: cannot open font \"/nonexistent/Regular.ttf\": No such file or "
+                  "directory"});
     style.bold = true;
     EXPECT_GT(measureText(fonts, "Play", style).x, 0) << "the bold face is there";
+}
+
+TEST(Fonts, AFileThatIsNoFontIsOneErrorLineForAllItsSizes) {
+    LogCapture log;
+    // A file the asset reader reads whole, but no font: the rasteriser refuses it at every size.
+    const std::string notAFont = std::string(VILLAGE_SOURCE_DIR) + "/assets/scenes/index.json";
+    Fonts fonts(notAFont, notAFont);
+    TextStyle style;
+    for (float size : {12.0f, 30.0f}) {
+        style.size = size;
+        EXPECT_EQ(measureText(fonts, "Play", style), Vec2{});
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("engine: error: render: cannot open font \"" + notAFont + "\": "))
+        << log.lines()[0];
 }
