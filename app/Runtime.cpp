@@ -69,6 +69,7 @@ bool Runtime::boot() {
     engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
     audio_ = audioOpening_ ? std::make_unique<engine::AudioSystem>(config_.assets, std::move(audioOpening_))
                            : std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
+    audio_->setSuspended(inBackground_); // a boot again (after the attract mode) while out of sight
     prefs_ = engine::PrefStore::open(config_.prefsPath);
     prefsFile_ = prefs_->path();
     engine::Services::Config services;
