@@ -266,3 +266,14 @@ TEST(StoreLocation, AnExistingStoreIsFoundWhereEarlierVersionsKeptIt) {
         runtime.shutdown();
     }
 }
+
+// The attract mode ends one run cleanly and boots the player's again; out of sight, sound stays held.
+TEST_F(AppLifecycle, ABootAgainWhileOutOfSightKeepsTheSoundHeld) {
+    runtime->lifecycle(PlatformEventKind::background);
+    runtime->shutdown();
+    ASSERT_TRUE(runtime->boot());
+    runtime->frame();
+    EXPECT_TRUE(runtime->audio().device().paused());
+    runtime->lifecycle(PlatformEventKind::foreground);
+    EXPECT_FALSE(runtime->audio().device().paused());
+}
