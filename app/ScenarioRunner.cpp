@@ -3,12 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/Runtime.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/BoundedFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Statics.hpp"
@@ -1019,15 +1018,20 @@ int ScenarioRunner::run(const Scenario& scenario) {
 }
 
 int runScenarioFile(Runtime& runtime, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Far above any script a person writes; /dev/zero or a runaway generator stops here.
+    constexpr size_t kMaxScenarioBytes = size_t(64) << 20;
+    engine::BoundedFile::Result text = engine::BoundedFile::read(file, kMaxScenarioBytes);
+    if (text.status == engine::BoundedFile::Status::TooLarge) {
+        std::printf("scenario: %s: %s; not read\nscenario: 0 passed, 0 failed\n", file.c_str(),
+                    engine::BoundedFile::excess(text, kMaxScenarioBytes).c_str());
+        return 2;
+    }
+    if (text.status != engine::BoundedFile::Status::Ok) {
         std::printf("%s: cannot read the scenario file\nscenario: 0 passed, 0 failed\n", file.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     ParseError error;
-    auto scenario = parseScenario(text.str(), file, error);
+    auto scenario = parseScenario(text.text, file, error);
     if (!scenario) {
         std::printf("%s\nscenario: 0 passed, 0 failed\n", error.describe().c_str());
         return 2;

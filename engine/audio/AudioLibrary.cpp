@@ -82,6 +82,7 @@ AudioClip AudioLibrary::load(const std::string& name) const {
         break;
     case AssetRead::missing:
     case AssetRead::unreadable:
+    case AssetRead::tooLarge: // no limit is asked for here
         Log::error("audio: clip " + inQuotes(name) + " cannot be read: " + path.string() + " (" + readError +
                    ")");
         return {};

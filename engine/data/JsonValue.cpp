@@ -191,9 +191,17 @@ private:
 
 JsonValue::ReadResult JsonValue::read(const std::string& path, JsonValue& out, std::string& error) {
     // Through the platform's file streams, so that a phone's package or a browser's packed files read
-    // the same; anything that does not read whole counts as missing, as the callers' messages say.
-    std::string text;
-    if (readAssetFile(path, text) != AssetRead::ok) return ReadResult::Missing;
+    // the same; anything else that does not read whole counts as missing, as the callers' messages say.
+    std::string text, why;
+    switch (readAssetFile(path, text, &why, kMaxFileBytes)) {
+    case AssetRead::ok:
+        break;
+    case AssetRead::tooLarge:
+        error = path + ": " + why + "; not read";
+        return ReadResult::Malformed;
+    default:
+        return ReadResult::Missing;
+    }
 
     LineCounter lines;
     TreeReader reader(out, lines);

@@ -14,6 +14,9 @@ struct JsonValue {
     enum class Type : uint8_t { Null, Bool, Int, Unsigned, Float, String, Array, Object };
     enum class ReadResult { Ok, Missing, Malformed };
     static constexpr size_t kMaxDepth = 128;
+    // Scene, template and timeline files: the tree takes about 40 bytes per byte of JSON, so a file
+    // over this is refused before it is read.
+    static constexpr size_t kMaxFileBytes = size_t(16) << 20;
 
     Type type = Type::Null;
     bool boolean = false;
@@ -27,7 +30,7 @@ struct JsonValue {
 
     // Missing when the file is not a readable regular file; Malformed with `error` as
     // "path (line N): malformed JSON: what" (or "path:/pointer (line N): what" for a duplicate key or
-    // too deep a nesting).
+    // too deep a nesting), or as "path: N bytes, over the limit of 16 MiB; not read".
     static ReadResult read(const std::string& path, JsonValue& out, std::string& error);
 
     bool isObject() const { return type == Type::Object; }

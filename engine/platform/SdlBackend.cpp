@@ -1,6 +1,7 @@
 // engine/platform/SdlBackend.cpp — the Window on SDL2 (video start-up, the GL ES context, event mapping)
 // and the platform services: the data directory, the browser hand-over, asset file reads.
 // SDL appears in this file only.
+#include "engine/core/BoundedFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/AssetFile.hpp"
 #include "engine/platform/Browser.hpp"
@@ -510,7 +511,7 @@ bool assetExists(const std::string& path) {
     return true;
 }
 
-AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string* why) {
+AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string* why, size_t limit) {
     bytes.clear();
     auto fail = [&](AssetRead result, std::string reason) {
         bytes.clear();
@@ -534,11 +535,18 @@ AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string
     // The size is a hint for one allocation; the reads go on until the stream ends, so a stream that
     // cannot tell its size (or tells it wrong) still reads whole.
     const Sint64 size = SDL_RWsize(file);
+    if (size > 0 && static_cast<Uint64>(size) > limit) {
+        SDL_RWclose(file);
+        return fail(AssetRead::tooLarge,
+                    std::to_string(size) + " bytes, over the limit of " + BoundedFile::sizeName(limit));
+    }
+    // One byte past the limit is enough to know that a stream is too long.
+    const size_t cap = limit == SIZE_MAX ? limit : limit + 1;
     if (size > 0) bytes.reserve(static_cast<size_t>(size));
     char chunk[1 << 16];
-    for (;;) {
+    while (bytes.size() < cap) {
         SDL_ClearError();
-        const size_t got = SDL_RWread(file, chunk, 1, sizeof chunk);
+        const size_t got = SDL_RWread(file, chunk, 1, std::min(sizeof chunk, cap - bytes.size()));
         if (got == 0) {
             const char* error = SDL_GetError();
             if (error && *error) {
@@ -549,6 +557,11 @@ AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string
             break;
         }
         bytes.append(chunk, got);
+    }
+    if (bytes.size() > limit) {
+        SDL_RWclose(file);
+        std::string().swap(bytes);
+        return fail(AssetRead::tooLarge, "more than the limit of " + BoundedFile::sizeName(limit));
     }
     if (SDL_RWclose(file) != 0) return fail(AssetRead::unreadable, SDL_GetError());
     return AssetRead::ok;

@@ -234,11 +234,16 @@ Settings Settings::parse(std::string_view text, const std::string& file) {
 
 Settings Settings::load(const std::string& path) {
     std::string text, why;
-    if (readAssetFile(path, text, &why) != AssetRead::ok) {
+    switch (readAssetFile(path, text, &why, kMaxFileBytes)) {
+    case AssetRead::ok:
+        return parse(text, path);
+    case AssetRead::tooLarge:
+        Log::error("settings: " + path + ": " + why + "; not read, using the defaults");
+        return Settings{};
+    default:
         Log::error("settings: cannot read " + path + " (" + why + "); using the defaults");
         return Settings{};
     }
-    return parse(text, path);
 }
 
 } // namespace engine

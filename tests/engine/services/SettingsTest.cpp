@@ -2,6 +2,10 @@
 // naming the JSON pointer for each bad value.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.hpp"
 #include "engine/services/Settings.hpp"
 
@@ -30,6 +34,40 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithOneLine) {
     Settings defaults;
     EXPECT_EQ(s.storeBaseUrl, defaults.storeBaseUrl);
     EXPECT_EQ(s.simulator.fillRate, defaults.simulator.fillRate);
+}
+
+TEST(Settings, AFileOverTheSizeLimitIsRefusedUnreadWithOneLine) {
+    // Valid settings padded with spaces to a given size: only the size decides.
+    const std::string path = ::testing::TempDir() + "village-settings-limit.json";
+    const std::string body = R"({"packageId": "com.example.padded"})";
+    struct Case {
+        size_t size;
+        bool read;
+    } cases[] = {{Settings::kMaxFileBytes, true}, {Settings::kMaxFileBytes + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(body.c_str(), f);
+            std::string pad(c.size - body.size(), ' ');
+            std::fwrite(pad.data(), 1, pad.size(), f);
+            std::fclose(f);
+        }
+        LogCapture log;
+        Settings s = Settings::load(path);
+        if (c.read) {
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+            EXPECT_EQ(s.packageId, "com.example.padded");
+        } else {
+            EXPECT_EQ(log.lines(), std::vector<std::string>{"engine: error: settings: " + path + ": " +
+                                                            std::to_string(c.size) +
+                                                            " bytes, over the limit of 1 MiB; not read, "
+                                                            "using the defaults"});
+            EXPECT_EQ(s.packageId, Settings{}.packageId);
+        }
+    }
+    std::remove(path.c_str());
 }
 
 TEST(Settings, EachBadValueIsOneLineNamingItsPointerAndKeepsItsDefault) {
