@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace engine;
 
 TEST(DecodeUtf8, GivesCodePointsAndOneReplacementPerBadSequence) {
@@ -133,4 +135,30 @@ TEST(Fonts, AFileThatIsNoFontIsOneErrorLineForAllItsSizes) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.lines()[0].starts_with("engine: error: render: cannot open font \"" + notAFont + "\": "))
         << log.lines()[0];
+}
+
+namespace {
+
+int openDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(Fonts, EveryPixelSizeOfAFontSharesOneCopyOfItsFile) {
+    // A window resized step by step asks for a new pixel size at every step, in both weights.
+    const int before = openDescriptors();
+    {
+        Fonts fonts{VILLAGE_FONT_DIR};
+        for (int size = Fonts::minSize; size <= 300; ++size) {
+            ASSERT_TRUE(fonts.available(FontWeight::regular, size)) << size;
+            ASSERT_TRUE(fonts.available(FontWeight::bold, size)) << size;
+        }
+        EXPECT_LE(openDescriptors(), before + 2) << "no more than one open file per font";
+        EXPECT_GT(fonts.advance(FontWeight::regular, 300, U'W'),
+                  fonts.advance(FontWeight::regular, 12, U'W'));
+    }
+    EXPECT_EQ(openDescriptors(), before) << "closing the fonts closes their files";
 }
