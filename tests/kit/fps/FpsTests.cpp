@@ -2,6 +2,8 @@
 // ammunition and rate of fire, pickups, and walking, looking and jumping by keys and touch.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <vector>
 
@@ -164,6 +166,24 @@ TEST_F(WeaponTest, RateOfFireAmmunitionAndTheLiveGunLimitShots) {
     EXPECT_EQ(weapon->ammo, weapon->maxAmmo);
     gun->setActive(false);
     EXPECT_FALSE(weapon->Fire()) << "a gun switched off does not fire";
+}
+
+TEST_F(WeaponTest, AmmunitionGainsSaturateAtTheMaximum) {
+    // The gain comes from scene data (a pickup's ammoGain) or a bound call: any int may arrive.
+    struct Case {
+        int ammo, maxAmmo, rounds, expected;
+    };
+    const Case cases[] = {
+        {30, 120, 10, 40},       {30, 120, 90, 120},
+        {30, 120, INT_MAX, 120}, {INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX},
+        {30, 120, 0, 30},        {30, 120, INT_MIN, 30},
+    };
+    for (const Case& c : cases) {
+        weapon->ammo = c.ammo;
+        weapon->maxAmmo = c.maxAmmo;
+        weapon->AddAmmo(c.rounds);
+        EXPECT_EQ(weapon->ammo, c.expected) << c.ammo << " + " << c.rounds << " up to " << c.maxAmmo;
+    }
 }
 
 TEST_F(WeaponTest, TheShooterFiresTheLiveGunWhileTheFireKeyIsHeld) {
