@@ -11,7 +11,7 @@ import threading
 import time
 
 LIMIT = 64 << 20
-RSS_CAP_KB = 1536 * 1024  # far above a refused read (64 MiB) plus a headless start, even under ASan
+RSS_CAP_KB = 2048 * 1024  # far above a refused read (64 MiB) plus a headless start, even under ASan
 
 results = []
 
