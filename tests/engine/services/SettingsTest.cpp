@@ -95,8 +95,8 @@ TEST(Settings, EachBadValueIsOneLineNamingItsPointerAndKeepsItsDefault) {
         {R"({"simulator": {"initDelay": 1, "loadDelaySeconds": 3}})",
          "engine: error: settings: s.json:/simulator/initDelay: unknown key; ignored"},
         {R"({"ads": [], "simulator": {"loadDelaySeconds": 3}})",
-         "engine: error: settings: s.json:/ads: expected an object, found a list; using the defaults of its "
-         "keys"},
+         "engine: error: settings: s.json:/ads: expected an object, found an array; using the defaults of "
+         "its keys"},
         {R"({"simulator": {"analyticsStatus": "", "loadDelaySeconds": 3}})",
          "engine: error: settings: s.json:/simulator/analyticsStatus: expected a status name of letters, "
          "digits, '_' "
@@ -123,8 +123,12 @@ TEST(Settings, TextThatIsNotASettingsObjectGivesTheDefaultsWithOneLine) {
         {"{\n  \"fillRate\": \n}",
          "engine: error: settings: s.json (line 3, column 1): not valid JSON; using the defaults"},
         {"", "engine: error: settings: s.json (line 1, column 1): not valid JSON; using the defaults"},
-        {"[1, 2]",
-         "engine: error: settings: s.json: expected an object of settings, found a list; using the defaults"},
+        {"{\"simulator\": {\"fillRate\": 0.5,\n \"fillRate\": 1}}",
+         "engine: error: settings: s.json:/simulator/fillRate (line 2): duplicate key \"fillRate\"; using "
+         "the defaults"},
+        {"[1e999]", "engine: error: settings: s.json: holds a number too large to read; using the defaults"},
+        {"[1, 2]", "engine: error: settings: s.json: expected an object of settings, found an array; using "
+                   "the defaults"},
     };
     for (const Case& c : cases) {
         LogCapture log;
