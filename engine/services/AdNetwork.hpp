@@ -59,6 +59,17 @@ public:
         double fillRate = 1.0;
         double loadDelaySeconds = 2.0;
 
+        // Interstitial pacing, as a real network's settings cap them: a request is declined (shown
+        // failed, readiness kept) within graceSeconds of the start of the run, within
+        // intervalSeconds of the last interstitial that went on screen, and while a cut-scene plays.
+        // `on` is where the run's setting starts (setPacing changes it); the clock is unscaled.
+        struct Pacing {
+            bool on = false;
+            double graceSeconds = 0.0;
+            double intervalSeconds = 0.0;
+        };
+        Pacing pacing;
+
         double closeControlDelaySeconds = 1.5; // an interstitial shows its close control after this
         double rewardedSeconds = 5.0;          // a rewarded video's length
         bool rewardAtEnd = true; // the video's end earns the reward; false: only finish() earns it
@@ -100,6 +111,13 @@ public:
     bool isReady(AdKind kind) const;
     // A present request from an ad object: counted; shown when an ad of its kind is ready and none is
     // on screen (shown, then impression), otherwise show-failed.
+    //
+    // With pacing on, an interstitial is judged when it would go on screen, as a real network's
+    // presentation takes a moment: in the input step of the frame after the request (after that
+    // frame's first-frame calls, so a cut-scene that the requesting frame's set-up switches on is
+    // seen playing). Then the pacing rules, readiness and the screen decide; a decline is a
+    // show-failed and changes no readiness. A second interstitial request while one waits fails to
+    // show; an object gone by then takes its request with it.
     void present(AdObject& object);
 
     // --- the ad objects of the run (AdObject enlists itself when created)
@@ -129,10 +147,13 @@ public:
     // services take the screen from the game's touches there); one listener, replaced by the next.
     void setShowListener(ShowListener listener) { showListener_ = std::move(listener); }
 
-    // Whether a scenario asked for interstitials to be paced (`ads pacing on|off`). Unlike everything
-    // else here it holds across runs. Nothing paces by it yet: every request that can show, shows.
+    // Whether interstitials are paced (Behaviour::Pacing; a scenario's `ads pacing on|off`). Unlike
+    // everything else here it holds across runs.
     void setPacing(bool on) { pacing_ = on; }
     bool pacing() const { return pacing_; }
+    // Answers "is a cut-scene playing now?" for the pacing rule (Services asks the timelines of its
+    // world); none: never.
+    void setCutSceneQuery(std::function<bool()> query) { cutScene_ = std::move(query); }
     // The seed of the fill rolls, before any was rolled (a scenario's `seed` line).
     void reseed(uint64_t seed);
 
@@ -171,6 +192,11 @@ private:
         double startedAt = 0.0;
         bool rewardEarned = false;
     };
+    // An interstitial request of a paced network, waiting to be judged.
+    struct Presenting {
+        Ref<AdObject> object;
+        int64_t update = 0; // updates_ when it was asked for: judged once a later frame has begun
+    };
     struct Listener {
         InitListener fn;
         Ref<Component> owner;
@@ -196,6 +222,9 @@ private:
     void becameReady(AdKind kind);
     void notify(const Ref<AdObject>& object, AdKind kind, AdEvent event);
     void notifyAll(AdKind kind, AdEvent event);
+    void show(const Ref<AdObject>& object, AdKind kind);
+    void judgePresenting();
+    bool pacedOut() const;
     void endShowing();
     double elapsed() const;
     bool fillRoll();
@@ -207,6 +236,9 @@ private:
     Slot interstitial_;
     Slot rewarded_;
     std::optional<Showing> showing_;
+    std::optional<Presenting> presenting_;
+    std::optional<double> lastInterstitialAt_; // unscaled time it went on screen, this run
+    int64_t updates_ = 0;                      // update() calls this run: tells frames apart
     std::vector<Pending> queue_;
     std::vector<Pending> delivering_; // reused: the batch of the current input step
     std::vector<AdNotice> delivered_;
@@ -217,6 +249,7 @@ private:
     double now_ = 0.0;
     ShowListener showListener_;
     bool pacing_ = false;
+    std::function<bool()> cutScene_;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/DataDirectory.hpp"
+#include "engine/timeline/PlayableDirector.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace engine {
@@ -23,6 +24,10 @@ AdNetwork::Behaviour Services::adBehaviour(const Config& config) {
     b.closeControlDelaySeconds = sim.interstitialCloseDelaySeconds;
     b.rewardedSeconds = sim.rewardedSeconds;
     b.seed = config.seed;
+    // A scenario paces only when it says `ads pacing on`, then by the same numbers as a game run.
+    b.pacing.on = sim.interstitialPacing && !config.scenario;
+    b.pacing.graceSeconds = sim.interstitialGraceSeconds;
+    b.pacing.intervalSeconds = sim.interstitialIntervalSeconds;
     if (config.scenario) {
         b.init = AdNetwork::Behaviour::Init::AtStart;
         b.loads = false;
@@ -58,6 +63,7 @@ Services::Services(Config config) : config_(std::move(config)) {
     ads_->setShowListener([this](AdKind) {
         if (Input* input = world_ ? Input::of(*world_) : nullptr) input->cancelTouches();
     });
+    ads_->setCutSceneQuery([this] { return world_ && PlayableDirector::anyUnderway(*world_); });
     g_services = this;
     // A restart returns every static to its start (Statics::resetAll); the run state here goes with
     // them. Registered once per process: the hook finds whichever services exist then.

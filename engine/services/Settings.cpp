@@ -137,6 +137,9 @@ std::vector<Key> keysOf(Settings& s) {
                   kLongest),
         numberKey("/simulator/rewardedSeconds", &sim.rewardedSeconds, 0.0, kLongest),
         numberKey("/simulator/splashSeconds", &sim.splashSeconds, 0.0, kLongest),
+        boolKey("/simulator/interstitialPacing", &sim.interstitialPacing),
+        numberKey("/simulator/interstitialGraceSeconds", &sim.interstitialGraceSeconds, 0.0, kLongest),
+        numberKey("/simulator/interstitialIntervalSeconds", &sim.interstitialIntervalSeconds, 0.0, kLongest),
         textKey("/simulator/analyticsStatus", &sim.analyticsStatus, Text::Status),
     };
 }

@@ -31,6 +31,12 @@ public:
         double interstitialCloseDelaySeconds = 1.5;
         double rewardedSeconds = 5.0;
         double splashSeconds = 2.0;
+        // Interstitial pacing (scenarios: only after `ads pacing on`). No interstitial in the first
+        // minute and a half of a run, so a new player reaches play before any; then at most one a
+        // minute, about one per chase level; never over a cut-scene.
+        bool interstitialPacing = true;
+        double interstitialGraceSeconds = 90.0;
+        double interstitialIntervalSeconds = 60.0;
         std::string analyticsStatus = "available"; // what the dependency check reports
     };
 

@@ -44,6 +44,7 @@ Settings::Simulator windowed() {
     s.fillRate = 1.0;
     s.interstitialCloseDelaySeconds = 1.5;
     s.rewardedSeconds = 5.0;
+    s.interstitialPacing = false; // judged at the request: pacing has tests of its own
     return s;
 }
 

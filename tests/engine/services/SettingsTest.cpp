@@ -20,6 +20,9 @@ TEST(Settings, TheShippedSettingsLoadWithoutALine) {
     EXPECT_FALSE(s.simulator.interstitialReadyAtStart);
     EXPECT_FALSE(s.simulator.rewardedReadyAtStart);
     EXPECT_EQ(s.simulator.analyticsStatus, "available");
+    EXPECT_TRUE(s.simulator.interstitialPacing);
+    EXPECT_EQ(s.simulator.interstitialGraceSeconds, 90.0);
+    EXPECT_EQ(s.simulator.interstitialIntervalSeconds, 60.0);
     EXPECT_TRUE(s.storeBaseUrl.starts_with("https://"));
     EXPECT_FALSE(s.packageId.empty());
 }
