@@ -24,8 +24,10 @@ class World;
 // scenario starts from whatever the settings say: the ad network initialised at start (unless the
 // scenario holds it before the first frame), no interstitial and no rewarded video ready (pinned:
 // they change only by the scenario's commands), a rewarded video's reward only from `ads finish`,
-// the splash ad recorded but not drawn. Addresses are handed to the browser only in a windowed game
-// run (windowed and not a scenario); otherwise they are only recorded.
+// interstitials unpaced until `ads pacing on`, the splash ad recorded but not drawn. The ad network
+// learns from this world's timelines whether a cut-scene plays (its pacing asks). Addresses are
+// handed to the browser only in a windowed game run (windowed and not a scenario); otherwise they are
+// only recorded.
 class Services {
 public:
     struct Config {
