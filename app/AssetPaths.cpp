@@ -9,6 +9,9 @@
 #ifndef VILLAGE_SOURCE_ASSETS
 #define VILLAGE_SOURCE_ASSETS "assets"
 #endif
+#ifndef VILLAGE_FONT_DIR
+#define VILLAGE_FONT_DIR "pack/fonts"
+#endif
 
 namespace village {
 
@@ -21,6 +24,10 @@ std::string defaultAssetsDir() {
         for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
             if (fs::exists(p / "assets" / "scenes" / "index.json", ec)) return (p / "assets").string();
     return VILLAGE_SOURCE_ASSETS;
+}
+
+std::string fontFolder() {
+    return VILLAGE_FONT_DIR;
 }
 
 std::string makeTempDir(const std::string& prefix) {

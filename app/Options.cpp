@@ -81,6 +81,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             o.windowWidth = w;
             o.windowHeight = h;
+            o.windowGiven = true;
         } else if (a == "--seed") {
             const char* v = value("a number");
             if (!v) return std::nullopt;

@@ -17,8 +17,9 @@ struct Options {
     double step = 1.0 / 60.0; // --step SECONDS: the fixed frame step of headless runs
     std::string log;          // --log FILE
     std::string screenshot;   // --screenshot FILE
-    int windowWidth = 1280;   // --window WxH: the window's size in pixels
+    int windowWidth = 1280;   // --window WxH: the window's size in pixels (headless: the screen's)
     int windowHeight = 720;
+    bool windowGiven = false;
     std::string frameStats;     // --frame-stats FILE: frame pacing of a window run, written at its end
     double screenshotAfter = 0; // --after SECONDS
     bool help = false;

@@ -19,6 +19,7 @@
 #include "engine/particles/ParticleTypes.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/platform/DataDirectory.hpp"
 #include "engine/prefs/PrefLock.hpp"
 #include "engine/prefs/PrefStore.hpp"
 #include "engine/prefs/Prefs.hpp"
@@ -32,6 +33,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "game/GameTypes.hpp"
+#include "game/wiring/PauseInBackground.hpp"
 #include "kit/KitTypes.hpp"
 
 namespace village {
@@ -51,7 +53,11 @@ void registerEngineTypes() {
 }
 } // namespace
 
-Runtime::Runtime(Config config) : config_(std::move(config)) {}
+Runtime::Runtime(Config config) : config_(std::move(config)) {
+    // Resolved here, before a window starts the sound device's worker: finding the directory may touch
+    // the environment (engine/platform/DataDirectory.hpp).
+    if (config_.prefsPath.empty()) config_.prefsPath = engine::userDataDirectory();
+}
 
 Runtime::~Runtime() {
     shutdown();
@@ -80,6 +86,7 @@ bool Runtime::boot() {
     engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
     audio_ = audioOpening_ ? std::make_unique<engine::AudioSystem>(config_.assets, std::move(audioOpening_))
                            : std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
+    audio_->setSuspended(inBackground_); // a boot again (after the attract mode) while out of sight
     prefs_ = engine::PrefStore::open(prefsFile_);
     engine::Services::Config services;
     services.settings = engine::Settings::load(config_.assets + "/settings.json");
@@ -144,9 +151,30 @@ void Runtime::dropRun() {
 
 void Runtime::frame() {
     world_->frame();
+    if (inBackground_) PauseInBackground::pauseInPlay(*world_);
 }
 void Runtime::frame(double realDelta) {
     world_->frame(realDelta);
+    if (inBackground_) PauseInBackground::pauseInPlay(*world_);
+}
+
+void Runtime::lifecycle(engine::PlatformEventKind kind) {
+    using Kind = engine::PlatformEventKind;
+    if (kind != Kind::background && kind != Kind::foreground) return;
+    const bool background = kind == Kind::background;
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    if (!background) {
+        if (audio_) audio_->setSuspended(false);
+        return;
+    }
+    if (world_) {
+        input_->releaseAll();
+        PauseInBackground::pauseInPlay(*world_);
+    }
+    if (audio_) audio_->setSuspended(true);
+    // After the pause: whatever its button wrote is in the flush.
+    if (prefs_) prefs_->flush();
 }
 
 void Runtime::restart() {
@@ -160,6 +188,12 @@ void Runtime::restart() {
     audio_->setPaused(false);
     audio_->clearPlays();
     startRun();
+}
+
+void Runtime::setSeed(uint64_t seed) {
+    config_.seed = seed;
+    if (world_) world_->random().setSeed(seed);
+    if (services_) services_->setSeed(seed);
 }
 
 void Runtime::shutdown() {

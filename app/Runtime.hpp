@@ -1,6 +1,7 @@
 // app/Runtime.hpp — one process of the game: the services that live for the process and the current run.
 #pragma once
 #include "engine/math/Vec2.hpp"
+#include "engine/platform/PlatformEvent.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,20 @@ public:
     void frame(double realDelta); // one frame of that real time (windowed)
     void restart();
     void shutdown();
+    // The seed of the random integers and the ad network's fill rolls, for this run (call it before
+    // the run's first frame) and every later one, as Config::seed would have set it.
+    void setSeed(uint64_t seed);
+
+    // The application went out of sight (PlatformEventKind::background: the window hidden or minimised,
+    // the app sent to the background) or came back (foreground). The window loop passes these on
+    // between frames; tests feed them the same way. Going out of sight: held input is let go, a game
+    // in play pauses as its pause button would (and play that resumes or begins while out of sight is
+    // paused after its frame), every sound is held, and the store is flushed, since a phone or a
+    // browser may end a hidden process without a word. Coming back: sound resumes where the game's
+    // own audio pause lets it; a paused game stays paused for the player to resume. A repeat of the
+    // current state does nothing, and any other kind is ignored.
+    void lifecycle(engine::PlatformEventKind kind);
+    bool inBackground() const { return inBackground_; }
 
     engine::World& world() { return *world_; }
     engine::Input& input() { return *input_; }
@@ -110,6 +125,7 @@ private:
     std::vector<std::function<void()>> runStartHooks_;
     std::vector<std::function<void()>> runEndHooks_;
     std::function<bool(const std::string&, std::string&)> screenshotter_;
+    bool inBackground_ = false;
 };
 
 } // namespace village

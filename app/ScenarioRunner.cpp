@@ -3,18 +3,20 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/Runtime.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/BoundedFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/TypeRegistry.hpp"
+#include "engine/graphics/Camera.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/Screen.hpp"
+#include "engine/math/Mat4.hpp"
 #include "engine/prefs/PrefStore.hpp"
 #include "engine/services/AdBannerView.hpp"
 #include "engine/services/AdNetwork.hpp"
@@ -24,6 +26,7 @@
 #include "engine/services/SplashAd.hpp"
 #include "engine/services/WebOpener.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/TextLabel.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -34,6 +37,30 @@ namespace village {
 namespace {
 
 constexpr int kScenarioFinger = 9000; // a finger id no real touch uses
+constexpr int kHeldFinger = 9100;     // the script's held finger F is kHeldFinger + F
+
+uint64_t placeKey(const engine::Object& o) {
+    engine::Ref<engine::Object> ref(const_cast<engine::Object*>(&o));
+    return (uint64_t(ref.index()) << 32) | ref.generation();
+}
+
+std::string describeNumber(const char* what, double v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s %.4g", what, v);
+    return buf;
+}
+
+std::string describePoint(engine::Vec3 p) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "(%.4g, %.4g, %.4g)", p.x, p.y, p.z);
+    return buf;
+}
+
+// Whether a condition, or the one a `not` wraps, asks where objects were.
+bool asks(const Condition& c, Condition::Kind kind) {
+    if (c.kind == Condition::Kind::Not) return asks(*c.inner, kind);
+    return c.kind == kind;
+}
 
 std::string objectPath(const engine::Object& o) {
     std::string path = "/" + o.name();
@@ -159,8 +186,62 @@ long long ScenarioRunner::framesOf(const Duration& d) const {
     return std::llround(d.amount / runtime_.config().step);
 }
 
+void ScenarioRunner::frame() {
+    runtime_.frame();
+    ++framesRun_;
+    recordPlaces();
+}
+
 void ScenarioRunner::frames(long long n) {
-    for (long long i = 0; i < n; ++i) runtime_.frame();
+    for (long long i = 0; i < n; ++i) frame();
+}
+
+// ---------------------------------------------------------------- places
+
+void ScenarioRunner::followWorld() {
+    uint64_t id = runtime_.world().instanceId();
+    if (id == placesWorld_) return;
+    placesWorld_ = id;
+    marked_.clear();
+    lastFrame_.clear();
+    frameBefore_.clear();
+    lastStep_ = 0;
+    markedVersion_ = runtime_.world().structureVersion();
+}
+
+void ScenarioRunner::markPlaces() {
+    followWorld();
+    if (!tracksMoved_) return;
+    marked_.clear();
+    engine::World& world = runtime_.world();
+    world.visit([&](engine::Object& o) {
+        marked_[placeKey(o)] = o.transform().position();
+        return true;
+    });
+    markedVersion_ = world.structureVersion();
+}
+
+void ScenarioRunner::recordPlaces() {
+    followWorld();
+    engine::World& world = runtime_.world();
+    if (tracksSpeed_) {
+        frameBefore_.swap(lastFrame_);
+        lastFrame_.clear();
+        world.visit([&](engine::Object& o) {
+            lastFrame_[placeKey(o)] = o.transform().position();
+            return true;
+        });
+        lastStep_ = world.deltaTime();
+    }
+    // Objects made since the mark are measured from where their first frame left them: only a frame
+    // that changed what the scene holds can have made one.
+    if (tracksMoved_ && world.structureVersion() != markedVersion_) {
+        world.visit([&](engine::Object& o) {
+            marked_.try_emplace(placeKey(o), o.transform().position());
+            return true;
+        });
+        markedVersion_ = world.structureVersion();
+    }
 }
 
 // ---------------------------------------------------------------- references
@@ -300,6 +381,7 @@ bool ScenarioRunner::check(const Condition& c, std::string& found) const {
     };
     switch (c.kind) {
     case K::Not: {
+        if (undecidable(*c.inner, found)) return false;
         std::string inner;
         bool held = check(*c.inner, inner);
         if (held) found = c.inner->text + " holds";
@@ -437,9 +519,117 @@ bool ScenarioRunner::check(const Condition& c, std::string& found) const {
     case K::RewardedShows:
     case K::Opened:
     case K::Quit:
+    case K::InterstitialsShown:
         return checkService(c, found);
+    case K::Distance:
+    case K::Moved:
+    case K::Speed:
+    case K::PositionNear:
+    case K::OnScreen:
+    case K::OffScreen:
+        return checkPlace(c, found);
     }
     return false;
+}
+
+engine::Object* ScenarioRunner::objectOf(const Reference& ref, std::string& found) const {
+    Resolved r = resolve(ref);
+    if (!r) {
+        found = r.error;
+        return nullptr;
+    }
+    if (!r.object) found = ref.text + " is a value, not an object";
+    return r.object;
+}
+
+engine::Camera* ScenarioRunner::mainCamera() const {
+    // As the renderer picks the camera whose clear colour fills the frame: the highest depth among
+    // the live cameras that cover the whole screen, the later made of equal ones.
+    engine::Camera* top = nullptr;
+    const engine::ComponentType* type = engine::TypeRegistry::find("Camera");
+    if (!type) return nullptr;
+    for (const auto& ref : instancesOf(*type)) {
+        auto* c = static_cast<engine::Camera*>(ref.get());
+        if (!c || !c->isLive() || !c->coversScreen()) continue;
+        if (!top || c->depth > top->depth || (c->depth == top->depth && c->order() > top->order())) top = c;
+    }
+    return top;
+}
+
+bool ScenarioRunner::undecidable(const Condition& c, std::string& found) const {
+    using K = Condition::Kind;
+    switch (c.kind) {
+    case K::Not:
+        return undecidable(*c.inner, found);
+    case K::Distance:
+        return !objectOf(c.ref, found) || !objectOf(c.other, found);
+    case K::Moved:
+    case K::Speed:
+    case K::PositionNear:
+        return !objectOf(c.ref, found);
+    case K::OnScreen:
+    case K::OffScreen:
+        if (!objectOf(c.ref, found)) return true;
+        if (mainCamera()) return false;
+        found = "no live camera covers the whole screen";
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ScenarioRunner::checkPlace(const Condition& c, std::string& found) const {
+    using K = Condition::Kind;
+    if (undecidable(c, found)) return false;
+    engine::Object* o = objectOf(c.ref, found);
+    engine::Vec3 at = o->transform().position();
+    switch (c.kind) {
+    case K::Distance: {
+        engine::Object* other = objectOf(c.other, found);
+        double d = (other->transform().position() - at).length();
+        found = describeNumber("distance", d);
+        return compareNumbers(d, c.op, c.value.number);
+    }
+    case K::Moved: {
+        auto from = marked_.find(placeKey(*o));
+        // Made since the last frame ended: its first frame, where it is measured from, is still to come.
+        double d = from == marked_.end() ? 0.0 : (at - from->second).length();
+        found = describeNumber("moved", d);
+        if (from != marked_.end())
+            found += " from " + describePoint(from->second) + " to " + describePoint(at);
+        return compareNumbers(d, c.op, c.value.number);
+    }
+    case K::Speed: {
+        auto last = lastFrame_.find(placeKey(*o));
+        auto before = frameBefore_.find(placeKey(*o));
+        double v = 0;
+        if (last != lastFrame_.end() && before != frameBefore_.end() && lastStep_ > 0)
+            v = (last->second - before->second).length() / lastStep_;
+        found = describeNumber("speed", v);
+        return compareNumbers(v, c.op, c.value.number);
+    }
+    case K::PositionNear: {
+        engine::Vec3 want{float(c.x), float(c.y), float(c.z)};
+        double d = (at - want).length();
+        found = "at " + describePoint(at) + ", " + describeNumber("off by", d);
+        return d <= c.within;
+    }
+    case K::OnScreen:
+    case K::OffScreen: {
+        engine::Camera* camera = mainCamera();
+        engine::Vec3 view = camera->viewMatrix().transformPoint(at);
+        float aspect = float(engine::Screen::width()) / float(engine::Screen::height());
+        // The projection clamps the planes and the field of view as drawing does; z > 0 first, so
+        // that a point behind the camera never projects back onto the screen.
+        engine::Vec3 ndc = camera->projectionMatrix(aspect).transformPoint(view);
+        bool inside = view.z > 0 && std::fabs(ndc.x) <= 1 && std::fabs(ndc.y) <= 1 && std::fabs(ndc.z) <= 1;
+        found = objectPath(*o) + (inside ? " is in view of " : " is out of view of ") +
+                objectPath(camera->object()) + " at " + describePoint(at);
+        return inside == (c.kind == K::OnScreen);
+    }
+    default:
+        return false;
+    }
 }
 
 bool ScenarioRunner::checkService(const Condition& c, std::string& found) const {
@@ -475,6 +665,8 @@ bool ScenarioRunner::checkService(const Condition& c, std::string& found) const 
         return count(services->ads().requests(engine::AdKind::Interstitial));
     case K::RewardedShows:
         return count(services->ads().requests(engine::AdKind::Rewarded));
+    case K::InterstitialsShown:
+        return count(services->ads().shows(engine::AdKind::Interstitial));
     case K::Opened: {
         bool held = services->web().openedSinceMark(c.name);
         if (!held) {
@@ -528,6 +720,10 @@ bool ScenarioRunner::adsCommand(const Command& cmd, std::string& found) {
         if (!ok) found = "no interstitial or rewarded video on screen";
         return ok;
     }
+    case K::AdsPacingOn:
+    case K::AdsPacingOff:
+        ads.setPacing(cmd.kind == K::AdsPacingOn);
+        return true;
     default:
         return false;
     }
@@ -579,9 +775,61 @@ bool ScenarioRunner::press(const Command& cmd, std::string& found) {
 void ScenarioRunner::touch(engine::Vec2 at) {
     // Begins in one frame and ends, at the same point, in the next.
     runtime_.input().pushTouchDown(kScenarioFinger, at, engine::PointerSpace::Reference);
-    runtime_.frame();
+    frame();
     runtime_.input().pushTouchUp(kScenarioFinger, at, engine::PointerSpace::Reference);
-    runtime_.frame();
+    frame();
+}
+
+bool ScenarioRunner::heldTouch(const Command& cmd, std::string& found) {
+    using K = Command::Kind;
+    Finger& f = fingers_[static_cast<size_t>(cmd.finger)];
+    const std::string name = "finger " + std::to_string(cmd.finger);
+    if (cmd.kind == K::TouchDown && f.down) {
+        found = name + " is already down";
+        return false;
+    }
+    if (cmd.kind != K::TouchDown && !f.down) {
+        found = name + " is not down";
+        return false;
+    }
+    engine::Vec2 at = f.at;
+    if (cmd.kind != K::TouchUp) {
+        at = {float(cmd.x), float(cmd.y)};
+        if (cmd.onRef) {
+            engine::Object* o = objectOf(cmd.ref, found);
+            if (!o) return false;
+            bool underCanvas = false;
+            for (const engine::Object* p = o; p && !underCanvas; p = p->parent())
+                underCanvas = p->getComponent<engine::Canvas>() != nullptr;
+            if (!underCanvas) {
+                found = objectPath(*o) + " is not on a canvas";
+                return false;
+            }
+            if (!o->activeInHierarchy()) {
+                found = objectPath(*o) + " is inactive";
+                return false;
+            }
+            at = runtime_.ui().center(*o);
+            if (at.x < 0 || at.y < 0 || at.x > engine::Screen::referenceWidth ||
+                at.y > engine::Screen::referenceHeight) {
+                char buf[96];
+                std::snprintf(buf, sizeof buf, " has its centre off the screen, at (%.0f, %.0f)", at.x, at.y);
+                found = objectPath(*o) + buf;
+                return false;
+            }
+        }
+    }
+    engine::Input& input = runtime_.input();
+    const int64_t source = kHeldFinger + cmd.finger;
+    if (cmd.kind == K::TouchDown)
+        input.pushTouchDown(source, at, engine::PointerSpace::Reference);
+    else if (cmd.kind == K::TouchMove)
+        input.pushTouchMove(source, at, engine::PointerSpace::Reference);
+    else
+        input.pushTouchUp(source, at, engine::PointerSpace::Reference);
+    f.down = cmd.kind != K::TouchUp;
+    f.at = at;
+    return true;
 }
 
 bool ScenarioRunner::call(const Command& cmd, std::string& found) {
@@ -629,7 +877,7 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
                 found = "after " + std::to_string(limit) + " frames: " + found;
                 return false;
             }
-            runtime_.frame();
+            frame();
         }
     }
     case K::Press:
@@ -642,14 +890,14 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
     case K::Drag: {
         engine::Vec2 a{float(cmd.x), float(cmd.y)}, b{float(cmd.x2), float(cmd.y2)};
         input.pushTouchDown(kScenarioFinger, a, engine::PointerSpace::Reference);
-        runtime_.frame();
+        frame();
         for (int i = 1; i <= cmd.frames; ++i) {
             float t = float(i) / float(cmd.frames);
             input.pushTouchMove(kScenarioFinger, a + (b - a) * t, engine::PointerSpace::Reference);
-            runtime_.frame();
+            frame();
         }
         input.pushTouchUp(kScenarioFinger, b, engine::PointerSpace::Reference);
-        runtime_.frame();
+        frame();
         return true;
     }
     case K::KeyDown:
@@ -702,11 +950,32 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
         return true;
     case K::Restart:
         runtime_.restart();
+        fingers_ = {}; // gone with the run's input, never lifted
+        markPlaces();
         return true;
     case K::Mark:
         if (engine::Services* services = engine::Services::current()) services->mark();
         logMark_ = log_.size();
         playMark_ = runtime_.audio().plays().size();
+        markPlaces();
+        return true;
+    case K::TouchDown:
+    case K::TouchMove:
+    case K::TouchUp:
+        return heldTouch(cmd, found);
+    case K::Seed:
+        if (framesRun_ > 0) {
+            found = "seed comes before the first frame; frames run so far: " + std::to_string(framesRun_);
+            return false;
+        }
+        runtime_.setSeed(static_cast<uint64_t>(cmd.integer));
+        return true;
+    case K::PadDown:
+    case K::PadUp:
+        input.pushPadButton(cmd.name, cmd.kind == K::PadDown);
+        return true;
+    case K::PadAxis:
+        input.pushPadAxis(cmd.name, float(cmd.x));
         return true;
     case K::Screenshot:
         return runtime_.screenshot(cmd.name, found);
@@ -718,12 +987,20 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
     case K::AdsInterstitialNone:
     case K::AdsFinish:
     case K::AdsSkip:
+    case K::AdsPacingOn:
+    case K::AdsPacingOff:
         return adsCommand(cmd, found);
     }
     return false;
 }
 
 int ScenarioRunner::run(const Scenario& scenario) {
+    for (const Command& cmd : scenario.commands)
+        if (cmd.condition) {
+            tracksMoved_ = tracksMoved_ || asks(*cmd.condition, Condition::Kind::Moved);
+            tracksSpeed_ = tracksSpeed_ || asks(*cmd.condition, Condition::Kind::Speed);
+        }
+    markPlaces(); // the start of the script is a mark
     for (const Command& cmd : scenario.commands) {
         std::string found;
         bool isCheck = cmd.kind == Command::Kind::Expect || cmd.kind == Command::Kind::Until;
@@ -741,15 +1018,20 @@ int ScenarioRunner::run(const Scenario& scenario) {
 }
 
 int runScenarioFile(Runtime& runtime, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Far above any script a person writes; /dev/zero or a runaway generator stops here.
+    constexpr size_t kMaxScenarioBytes = size_t(64) << 20;
+    engine::BoundedFile::Result text = engine::BoundedFile::read(file, kMaxScenarioBytes);
+    if (text.status == engine::BoundedFile::Status::TooLarge) {
+        std::printf("scenario: %s: %s; not read\nscenario: 0 passed, 0 failed\n", file.c_str(),
+                    engine::BoundedFile::excess(text, kMaxScenarioBytes).c_str());
+        return 2;
+    }
+    if (text.status != engine::BoundedFile::Status::Ok) {
         std::printf("%s: cannot read the scenario file\nscenario: 0 passed, 0 failed\n", file.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     ParseError error;
-    auto scenario = parseScenario(text.str(), file, error);
+    auto scenario = parseScenario(text.text, file, error);
     if (!scenario) {
         std::printf("%s\nscenario: 0 passed, 0 failed\n", error.describe().c_str());
         return 2;

@@ -59,7 +59,7 @@ std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen, 
     // From here a failure destroys the loop, whose destructor shuts the runtime down (joining the
     // sound device's worker) before the window goes.
     runtime.openAudioAhead();
-    loop->renderer_ = engine::Renderer::create(*loop->window_, runtime.config().assets);
+    loop->renderer_ = engine::Renderer::create(*loop->window_, runtime.config().assets, fontFolder());
     if (!loop->renderer_) return nullptr;
     loop->frame_ = std::make_unique<engine::FrameRenderer>(*loop->renderer_);
     fitScreen(*loop->window_);
@@ -143,16 +143,23 @@ void WindowLoop::readEvents() {
         const bool fromPlayer = e.kind == Kind::mouseDown || e.kind == Kind::mouseUp ||
                                 e.kind == Kind::mouseMove || e.kind == Kind::touchDown ||
                                 e.kind == Kind::touchUp || e.kind == Kind::touchMove ||
-                                e.kind == Kind::keyDown || e.kind == Kind::keyUp;
+                                e.kind == Kind::keyDown || e.kind == Kind::keyUp || e.kind == Kind::padDown ||
+                                e.kind == Kind::padUp;
         if (fromPlayer) idle_ = 0;
         // Mouse motion alone does not end the tour: a desk knocked should not cut the demo short.
         if (attracting_ && !attractStopped_ &&
-            (e.kind == Kind::mouseDown || e.kind == Kind::touchDown || e.kind == Kind::keyDown)) {
+            (e.kind == Kind::mouseDown || e.kind == Kind::touchDown || e.kind == Kind::keyDown ||
+             e.kind == Kind::padDown)) {
             attractStopped_ = true;
             frame_->detach();
         }
         if (watchingScenario_) continue; // the scenario is the only player
         switch (e.kind) {
+        case Kind::background:
+        case Kind::foreground:
+            // Not here: this runs inside the frame's last step, and pausing presses a button.
+            lifecycle_.push_back(e.kind);
+            break;
         case Kind::focusLost:
             input.releaseAll();
             break;
@@ -180,6 +187,16 @@ void WindowLoop::readEvents() {
         case Kind::keyUp:
             input.pushKey(e.key, false);
             break;
+        case Kind::padDown:
+        case Kind::padUp:
+            input.pushPadButton(e.key, e.kind == Kind::padDown);
+            break;
+        case Kind::padAxis:
+            input.pushPadAxis(e.key, e.value);
+            break;
+        case Kind::padRemoved:
+            input.releasePad();
+            break;
         default:
             break;
         }
@@ -194,12 +211,15 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
     pacer_.frame(); // starts the schedule, so the first measured delta is a real one
     frameBegan_ = engine::Clock::now();
     readEvents();
+    passLifecycle();
     // A timed or screenshot run is a tool's: it never turns into the demo.
     const bool mayAttract = frames < 0 && shot.empty();
     idle_ = 0;
     for (long f = 0; !closed_ && !runtime_->quitRequested() && (frames < 0 || f < frames); ++f) {
         runtime_->frame(delta_);
-        idle_ += delta_;
+        passLifecycle();
+        // Nobody is watching a hidden window: the demo would play to no one, with its sound.
+        if (!runtime_->inBackground()) idle_ += delta_;
         if (mayAttract && idle_ >= attractDelay && runtime_->running() &&
             runtime_->world().sceneName() == "MainMenu") {
             attract();
@@ -224,6 +244,11 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
         return 1;
     }
     return 0;
+}
+
+void WindowLoop::passLifecycle() {
+    for (engine::PlatformEventKind kind : lifecycle_) runtime_->lifecycle(kind);
+    lifecycle_.clear();
 }
 
 int WindowLoop::playScenario(const std::string& file) {

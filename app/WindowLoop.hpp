@@ -4,8 +4,11 @@
 #include "app/FrameStats.hpp"
 #include "engine/platform/FramePacer.hpp"
 
+#include "engine/platform/PlatformEvent.hpp"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class FrameRenderer;
@@ -43,6 +46,11 @@ public:
     // which `after` seconds of the run's unscaled time have passed is saved, and play stops there.
     // Returns the exit status.
     //
+    // Hiding or minimising the window (or the system sending the game to the background) and showing it
+    // again reach the runtime between frames, in order (Runtime::lifecycle: a game in play pauses,
+    // sound is held, the store is flushed); time out of sight does not count towards the attract mode.
+    // Losing the keyboard focus alone only lets go of held keys and touches.
+    //
     // The attract mode: after attractDelay seconds with no input event while the main menu shows (and
     // no frame limit or screenshot was asked for), the demo tour plays. The player's run ends cleanly
     // first (its store flushed and closed); the tour runs in a runtime of its own on an empty store in
@@ -76,6 +84,7 @@ private:
     void endRun();
     void present();
     void readEvents();
+    void passLifecycle(); // the lifecycle events read since the last call, to the runtime
 
     Runtime* runtime_; // the player's, or the attract mode's while the tour plays
     std::unique_ptr<engine::Window> window_;
@@ -88,10 +97,11 @@ private:
     bool closed_ = false;
     bool attracting_ = false;     // the demo tour plays
     bool attractStopped_ = false; // ...and was ended by the player: the rest is neither drawn nor paced
-    double idle_ = 0;             // real seconds since the last input event
-    double delta_ = 1.0 / 60.0;   // the next free-play frame's
-    double frameBegan_ = 0;       // when the pacer last let a frame start (Clock seconds)
-    bool presented_ = false;      // a frame has been shown in this window
+    std::vector<engine::PlatformEventKind> lifecycle_; // read during a frame, passed on after it
+    double idle_ = 0;                                  // real seconds since the last input event
+    double delta_ = 1.0 / 60.0;                        // the next free-play frame's
+    double frameBegan_ = 0;  // when the pacer last let a frame start (Clock seconds)
+    bool presented_ = false; // a frame has been shown in this window
     std::unique_ptr<FrameStats> stats_;
     std::string statsFile_;
 };

@@ -10,6 +10,7 @@
 #include "app/ScenarioRunner.hpp"
 #include "app/WindowLoop.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/Screen.hpp"
 
 int main(int argc, char** argv) {
     using namespace village;
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
         }
         config.prefsPath = tempStore;
     }
+
+    // A headless run lays out the reference screen unless told the size of another one: what the
+    // cameras see depends on its aspect.
+    if (options->headless && options->windowGiven)
+        engine::Screen::setSize(options->windowWidth, options->windowHeight);
 
     int status = 0;
     {

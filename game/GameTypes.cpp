@@ -9,6 +9,7 @@
 #include "game/profile/KeepAliveOnLoad.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
+#include "game/profile/StoredValue.hpp"
 #include "game/roster/RosterTypes.hpp"
 #include "game/screens/ScreensTypes.hpp"
 #include "game/wiring/WiringTypes.hpp"
@@ -19,6 +20,7 @@ void registerGameTypes() {
     using engine::TypeRegistry;
     // profile
     Preferences::registerStatics();
+    StoredValue::registerStatics();
     TypeRegistry::add<SoundManager>("SoundManager");
     TypeRegistry::add<KeepAliveOnLoad>("KeepAliveOnLoad");
     registerAdsTypes();

@@ -67,12 +67,22 @@ struct Condition {
         RewardedShows,
         Opened,
         Quit,
+        Distance,
+        Moved,
+        Speed,
+        PositionNear,
+        OnScreen,
+        OffScreen,
+        InterstitialsShown,
         Not,
     };
     Kind kind = Kind::Scene;
     Reference ref;
-    std::string name;  // scene, pref key, static TYPE, log line, event, clip, prefix
-    std::string field; // static FIELD
+    Reference other;            // Distance: the second object
+    double x = 0, y = 0, z = 0; // PositionNear: the point
+    double within = 0.01;       // PositionNear
+    std::string name;           // scene, pref key, static TYPE, log line, event, clip, prefix
+    std::string field;          // static FIELD
     CompareOp op = CompareOp::Eq;
     Literal value;
     bool shown = true;                // banner / mrec
@@ -114,6 +124,15 @@ struct Command {
         Restart,
         Mark,
         Screenshot,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Seed,
+        PadDown,
+        PadUp,
+        PadAxis,
+        AdsPacingOn,
+        AdsPacingOff,
     };
     Kind kind = Kind::Run;
     int line = 0;
@@ -121,15 +140,17 @@ struct Command {
     Duration duration;                    // Run; Until's limit
     bool hasLimit = false;                // Until
     std::shared_ptr<Condition> condition; // Until, Expect
-    Reference ref;                        // Press, Call, Move, Activate, Deactivate
+    Reference ref;                        // Press, Call, Move, Activate, Deactivate, Touch… on
     Reference other;                      // MoveToRef
     std::string method;                   // Press, Call
     Literal arg;                          // Press, Call
-    double x = 0, y = 0, z = 0;           // Tap (x, y), MoveTo (x, y, z)
+    double x = 0, y = 0, z = 0;           // Tap and Touch (x, y), MoveTo (x, y, z), PadAxis (x)
     double x2 = 0, y2 = 0;                // Drag
     int frames = 0;                       // Drag
-    std::string name;                     // key name, pref key, screenshot file
-    long long integer = 0;                // PrefSet
+    bool onRef = false;                   // TouchDown, TouchMove: at the centre of `ref`
+    int finger = 0;                       // Touch: the script's finger, 0..9
+    std::string name;                     // key name, pad button or axis, pref key, screenshot file
+    long long integer = 0;                // PrefSet, Seed
 };
 
 struct Scenario {

@@ -1,9 +1,12 @@
 // app/scenario/ScenarioParser.cpp — the line grammar of scenario scripts.
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/scenario/Scenario.hpp"
+#include "engine/input/Input.hpp"
 
 namespace village {
 
@@ -83,14 +86,16 @@ bool parseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && end != s.c_str();
+    // "nan" and "inf" read as numbers to strtod, but no coordinate or limit means them.
+    return end && *end == '\0' && end != s.c_str() && std::isfinite(out);
 }
 
 bool parseInteger(const std::string& s, long long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0' && end != s.c_str();
+    return errno == 0 && end && *end == '\0' && end != s.c_str();
 }
 
 bool parseLiteral(const Token& t, Literal& out) {
@@ -204,6 +209,10 @@ private:
     bool number(double& out, Failure& f, const char* what);
     bool condition(Condition& c, Failure& f);
     bool compare(Condition& c, Failure& f, bool allowContains);
+    bool orderedNumber(Condition& c, Failure& f);
+    bool finger(Command& cmd, Failure& f);
+    bool touch(Command& cmd, Failure& f);
+    bool pad(Command& cmd, Failure& f);
 
     std::vector<Token> t_;
     size_t pos_ = 0;
@@ -248,6 +257,19 @@ bool LineParser::compare(Condition& c, Failure& f, bool allowContains) {
     ++pos_;
     if (!more() || !parseLiteral(peek(), c.value)) return fail(f, "expected a value");
     ++pos_;
+    return true;
+}
+
+// `< N`, `<= N`, `> N` or `>= N`: the comparisons a measured distance or speed is given with.
+bool LineParser::orderedNumber(Condition& c, Failure& f) {
+    if (!more() || !parseOp(peek().raw, c.op) || c.op == CompareOp::Eq || c.op == CompareOp::Ne ||
+        c.op == CompareOp::Contains)
+        return fail(f, "expected <, <=, > or >=");
+    ++pos_;
+    double n;
+    if (!number(n, f, "a number")) return false;
+    c.value.kind = Literal::Kind::Float;
+    c.value.number = n;
     return true;
 }
 
@@ -366,6 +388,35 @@ bool LineParser::condition(Condition& c, Failure& f) {
         ok = nameArg(c.name, "an address prefix");
     } else if (w == "quit") {
         c.kind = K::Quit;
+    } else if (w == "distance") {
+        c.kind = K::Distance;
+        ok = reference(c.ref, f) && reference(c.other, f) && orderedNumber(c, f);
+    } else if (w == "moved" || w == "speed") {
+        c.kind = w == "moved" ? K::Moved : K::Speed;
+        ok = reference(c.ref, f) && orderedNumber(c, f);
+    } else if (w == "position") {
+        c.kind = K::PositionNear;
+        if (!reference(c.ref, f)) return false;
+        if (!word("near")) return fail(f, "expected near");
+        if (!(number(c.x, f, "X") && number(c.y, f, "Y") && number(c.z, f, "Z"))) return false;
+        // `within D` with a bare number is this condition's; `within 20s` belongs to `until`.
+        double d;
+        if (pos_ + 1 < t_.size() && t_[pos_].raw == "within" && !t_[pos_ + 1].isString &&
+            parseNumber(t_[pos_ + 1].raw, d)) {
+            if (d < 0) {
+                ++pos_;
+                return fail(f, "expected a distance of 0 or more");
+            }
+            c.within = d;
+            pos_ += 2;
+        }
+    } else if (w == "on-screen" || w == "off-screen") {
+        c.kind = w == "on-screen" ? K::OnScreen : K::OffScreen;
+        ok = reference(c.ref, f);
+    } else if (w == "interstitials-shown") {
+        c.kind = K::InterstitialsShown;
+        ok = compare(c, f, false);
+        if (ok && c.value.kind != Literal::Kind::Int) return fail(f, "expected an integer count");
     } else {
         --pos_;
         return fail(f, "unknown condition \"" + w + "\"");
@@ -373,6 +424,66 @@ bool LineParser::condition(Condition& c, Failure& f) {
     if (!ok) return false;
     for (size_t i = startTok; i < pos_; ++i) c.text += (i > startTok ? " " : "") + t_[i].raw;
     return true;
+}
+
+// An optional finger F, 0 to 9, at the end of a touch line.
+bool LineParser::finger(Command& cmd, Failure& f) {
+    cmd.finger = 0;
+    if (!more()) return true;
+    long long n;
+    if (peek().isString || !parseInteger(peek().raw, n) || n < 0 || n > 9)
+        return fail(f, "expected a finger from 0 to 9");
+    cmd.finger = static_cast<int>(n);
+    ++pos_;
+    return end(f);
+}
+
+bool LineParser::touch(Command& cmd, Failure& f) {
+    using K = Command::Kind;
+    if (word("up")) {
+        cmd.kind = K::TouchUp;
+        return finger(cmd, f);
+    }
+    if (word("down"))
+        cmd.kind = K::TouchDown;
+    else if (word("move"))
+        cmd.kind = K::TouchMove;
+    else
+        return fail(f, "expected down, move or up");
+    if (word("on")) {
+        cmd.onRef = true;
+        return reference(cmd.ref, f) && finger(cmd, f);
+    }
+    return number(cmd.x, f, "X or on REF") && number(cmd.y, f, "Y") && finger(cmd, f);
+}
+
+bool LineParser::pad(Command& cmd, Failure& f) {
+    using K = Command::Kind;
+    bool axis = false;
+    if (word("down"))
+        cmd.kind = K::PadDown;
+    else if (word("up"))
+        cmd.kind = K::PadUp;
+    else if (word("axis")) {
+        cmd.kind = K::PadAxis;
+        axis = true;
+    } else
+        return fail(f, "expected down, up or axis");
+    if (!more() || peek().isString ||
+        !(axis ? engine::Input::isPadAxis(peek().raw) : engine::Input::isPadButton(peek().raw)))
+        return fail(f, axis ? "expected an axis: leftx, lefty, rightx, righty, lefttrigger or righttrigger"
+                            : "expected a button: a, b, x, y, back, guide, start, leftstick, rightstick, "
+                              "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright, misc1, "
+                              "paddle1 to paddle4 or touchpad");
+    cmd.name = peek().raw;
+    ++pos_;
+    if (!axis) return end(f);
+    if (!number(cmd.x, f, "a value from -1 to 1")) return false;
+    if (cmd.x < -1 || cmd.x > 1) {
+        --pos_;
+        return fail(f, "expected a value from -1 to 1");
+    }
+    return end(f);
 }
 
 bool LineParser::command(Command& cmd, Failure& f) {
@@ -438,6 +549,15 @@ bool LineParser::command(Command& cmd, Failure& f) {
         ++pos_;
         return end(f);
     }
+    if (w == "touch") return touch(cmd, f);
+    if (w == "pad") return pad(cmd, f);
+    if (w == "seed") {
+        cmd.kind = K::Seed;
+        if (!more() || peek().isString || !parseInteger(peek().raw, cmd.integer) || cmd.integer < 0)
+            return fail(f, "expected a whole number");
+        ++pos_;
+        return end(f);
+    }
     if (w == "move") {
         if (!reference(cmd.ref, f)) return false;
         if (word("to")) {
@@ -460,7 +580,14 @@ bool LineParser::command(Command& cmd, Failure& f) {
             cmd.kind = K::AdsFinish;
         else if (word("skip"))
             cmd.kind = K::AdsSkip;
-        else if (word("rewarded")) {
+        else if (word("pacing")) {
+            if (word("on"))
+                cmd.kind = K::AdsPacingOn;
+            else if (word("off"))
+                cmd.kind = K::AdsPacingOff;
+            else
+                return fail(f, "expected on or off");
+        } else if (word("rewarded")) {
             if (word("ready"))
                 cmd.kind = K::AdsRewardedReady;
             else if (word("none"))
@@ -475,7 +602,7 @@ bool LineParser::command(Command& cmd, Failure& f) {
             else
                 return fail(f, "expected ready or none");
         } else
-            return fail(f, "expected hold-init, init, rewarded, interstitial, finish or skip");
+            return fail(f, "expected hold-init, init, rewarded, interstitial, pacing, finish or skip");
         return end(f);
     }
     if (w == "pref") {

@@ -3,10 +3,10 @@
 
 #include "engine/audio/WavHeader.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 namespace engine {
@@ -76,23 +76,18 @@ AudioClip AudioLibrary::load(const std::string& name) const {
     }
 
     const std::filesystem::path path = folder_ / (name + std::string(extension));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::error("audio: clip " + inQuotes(name) + " cannot be read: " + path.string() + " does not open");
+    std::string file, readError;
+    switch (readAssetFile(path.string(), file, &readError)) {
+    case AssetRead::ok:
+        break;
+    case AssetRead::missing:
+    case AssetRead::unreadable:
+    case AssetRead::tooLarge: // no limit is asked for here
+        Log::error("audio: clip " + inQuotes(name) + " cannot be read: " + path.string() + " (" + readError +
+                   ")");
         return {};
     }
-    // One read of the whole file: a music clip is megabytes, too many for a byte-by-byte iterator.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (!bytes.empty())
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (size < 0 || in.bad() ||
-        (!bytes.empty() && in.gcount() != static_cast<std::streamsize>(bytes.size()))) {
-        Log::error("audio: clip " + inQuotes(name) + " cannot be read: reading " + path.string() + " failed");
-        return {};
-    }
+    std::vector<std::uint8_t> bytes(file.begin(), file.end());
 
     std::string why;
     const auto header = WavHeader::parse(bytes, why);

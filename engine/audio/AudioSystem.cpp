@@ -43,7 +43,13 @@ void AudioSystem::detach() {
 }
 
 void AudioSystem::setPaused(bool paused) {
-    device_->setPaused(paused);
+    paused_ = paused;
+    device_->setPaused(paused_ || suspended_);
+}
+
+void AudioSystem::setSuspended(bool suspended) {
+    suspended_ = suspended;
+    device_->setPaused(paused_ || suspended_);
 }
 
 void AudioSystem::recordPlay(const std::string& clip, bool loop) {

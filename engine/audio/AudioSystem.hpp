@@ -42,7 +42,13 @@ public:
 
     // The engine's global audio pause: holds every source until released.
     void setPaused(bool paused);
-    bool paused() const { return device_->paused(); }
+    bool paused() const { return paused_; }
+
+    // The application's own hold while nobody can see it (a hidden window, a phone's home screen): every
+    // source is held as by the global pause, but the game's pause is not touched, so that on return
+    // sound comes back only where the game's own pause lets it.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
 
     // Every play request of the run, in order, whatever the device (scenarios read it).
     const std::vector<PlayRecord>& plays() const { return plays_; }
@@ -55,6 +61,8 @@ private:
     std::vector<PlayRecord> plays_;
     World* world_ = nullptr;
     int hook_ = 0;
+    bool paused_ = false;
+    bool suspended_ = false;
 };
 
 } // namespace engine

@@ -102,6 +102,7 @@ public:
 
 private:
     friend class World;
+    friend class Timers; // keeps sequences_ and scheduled_ with its records
     friend class CallbackList;
     friend class Object;
     enum ListKind { kUpdate = 0, kLate = 1, kGui = 2, kListKinds = 3 };

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class Timers;
+
 // Where modules above the core plug their per-frame work into the frame.
 enum class FramePhase {
     Start,   // after time advanced (step 2): results of platform workers are applied here
@@ -42,7 +44,7 @@ public:
     // The world whose frame runs (the most recently constructed one outside a frame).
     static World* current();
 
-    // --- objects
+    // --- objects and components
     Object* createObject(std::string_view name, Object* parent = nullptr);
     void destroy(Object* object);                 // at the end of this frame
     void destroy(Object* object, double seconds); // after that much game time
@@ -82,14 +84,43 @@ public:
     }
     // Depth first over every object in scene order; the visitor returns false to stop.
     void visit(const std::function<bool(Object&)>& visitor) const;
+    // Rises whenever an object or component is created, destroyed or re-parented: a cached list of
+    // what the scene holds (in scene order) is current while this has not changed.
+    uint64_t structureVersion() const { return structureVersion_; }
 
-    // --- building: while building, new objects and components get no callbacks; endBuild then runs
+    // --- lifecycle: while building, new objects and components get no callbacks; endBuild then runs
     // created and enabled for the active ones, in file order (depth first, components as listed).
     void beginBuild();
     void endBuild(const std::vector<Object*>& builtRoots);
     // The same for one built root (an instantiated copy), with no list to keep it by; null: none.
     void endBuild(Object* builtRoot);
     bool building() const { return building_ > 0; }
+
+    // --- the frame (see the order above)
+    void frame();                 // one frame of the fixed step
+    void frame(double realDelta); // one frame of that real time
+    void setFixedStep(double seconds) { fixedStep_ = seconds; }
+    double fixedStep() const { return fixedStep_; }
+    int64_t frameCount() const { return frameCount_; }
+    int addHook(FramePhase phase, std::function<void()> hook);
+    void removeHook(int id);
+
+    // --- game time: every wait and scheduled call counts scaled time; 0 pauses them
+    double time() const { return time_; }
+    double deltaTime() const { return deltaTime_; }
+    double timeScale() const { return timeScale_; }
+    void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // For the engine itself (ad overlays, fades of the platform layer), not for game rules.
+    double unscaledTime() const { return unscaledTime_; }
+    double unscaledDeltaTime() const { return unscaledDelta_; }
+    // The seeded random integers of the game's own rules (spawn points, picks of enemies and bombs).
+    Random& random() { return random_; }
+    // A stream of its own for presentation effects (particles and the like), seeded with the world's:
+    // an effect added, removed or played more often never shifts a draw of the game's own rules.
+    Random& effectsRandom() { return effectsRandom_; }
+
+    // Timed sequences and scheduled calls are started by a component on itself (Component::start,
+    // schedule, scheduleRepeating); the world keeps them in Timers and runs them in step 7.
 
     // --- scenes
     void loadScene(std::string name); // carried out at the start of the next frame; the last request wins
@@ -108,41 +139,29 @@ public:
     // Destroys (with callbacks) every root object not kept alive. For scene loaders.
     void unloadScene();
 
-    // --- frames and time
-    void frame();                 // one frame of the fixed step
-    void frame(double realDelta); // one frame of that real time
-    void setFixedStep(double seconds) { fixedStep_ = seconds; }
-    double fixedStep() const { return fixedStep_; }
-    int64_t frameCount() const { return frameCount_; }
-    double time() const { return time_; }
-    double deltaTime() const { return deltaTime_; }
-    double unscaledTime() const { return unscaledTime_; }
-    double unscaledDeltaTime() const { return unscaledDelta_; }
-    double timeScale() const { return timeScale_; }
-    void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
-    Random& random() { return random_; }
-
-    int addHook(FramePhase phase, std::function<void()> hook);
-    void removeHook(int id);
+    // --- faults: runs one engine callback of a component, turning a fault into one error line
+    // "engine: error: TYPE.CALLBACK: what". Returns false when it faulted.
+    bool invoke(Component* component, std::string_view callback, const std::function<void()>& body);
+    int faultCount() const { return faults_; }
 
     // --- ending
     void destroyAll(); // every object with its disabled and destroyed callbacks (a clean end)
     void dropAll();    // every object without callbacks (a kill)
-
-    // Runs one engine callback of a component, turning a fault into one error line
-    // "engine: error: TYPE.CALLBACK: what". Returns false when it faulted.
-    bool invoke(Component* component, std::string_view callback, const std::function<void()>& body);
-    int faultCount() const { return faults_; }
-    // Rises whenever an object or component is created, destroyed or re-parented: a cached list of
-    // what the scene holds (in scene order) is current while this has not changed.
-    uint64_t structureVersion() const { return structureVersion_; }
     // Unique for the process: tells a world from a later one built at the same address.
     uint64_t instanceId() const { return instanceId_; }
 
-    // --- for Object, Component and the awaiters
+private:
+    // Objects and components reach the world through these; nothing above the core does.
+    friend class Object;
+    friend class Component;
+
+    // --- for Object
     void attached(Component* c);
     void activateSubtree(Object* top);
     void deactivateSubtree(Object* top);
+    void reparent(Object* child, Object* parent, bool keepWorldPose);
+    uint64_t nextOrder() { return ++order_; }
+    // --- for Component
     void setComponentEnabled(Component* c, bool on);
     void startSequence(Component* owner, Sequence sequence, std::string_view name);
     void stopSequences(Component* owner);
@@ -151,15 +170,6 @@ public:
     void cancelCalls(Component* owner, std::string_view name);
     bool hasCall(const Component* owner, std::string_view name) const;
     void forget(Component* c); // a component's memory is going away
-    void reparent(Object* child, Object* parent, bool keepWorldPose);
-    uint64_t nextOrder() { return ++order_; }
-
-private:
-    struct SequenceRecord;
-    struct ResumeEntry;
-    struct CallRecord;
-    struct TimerEntry;
-    struct Timers;
 
     void runFirstFrameCalls();
     void runUpdates(CallbackList& list, int kind, const char* callback);
@@ -170,16 +180,10 @@ private:
     template <class Body>
     bool guarded(Component* component, std::string_view callback, Body&& body);
     void markActiveSubtree(Object* o);
-    void runDueTimers();
     void runDestroyQueue();
     void runHooks(FramePhase phase);
     void makeLive(Component* c);
     void makeNotLive(Component* c);
-    bool stepSequence(Timers& timers, double now, uint32_t record, ResumeEntry& next);
-    void finishSequence(uint32_t record);
-    void freeSequence(uint32_t record);
-    void fireCall(uint32_t record);
-    void releaseCall(uint32_t record);
     void destroyNow(Object* object);
     void destroyComponentNow(Component* component);
     std::unique_ptr<Object> detach(Object* object);
@@ -208,6 +212,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     Random random_;
+    Random effectsRandom_;
     World* previous_ = nullptr;
     int building_ = 0;
     int nextHook_ = 0;

@@ -1,10 +1,14 @@
 // engine/data/JsonValue.cpp — the JSON backend: the library's SAX events build a JsonValue tree with lines.
+// The JSON library appears in this file only.
 #include "engine/data/JsonValue.hpp"
+
+#include "engine/platform/AssetFile.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <unordered_set>
@@ -56,7 +60,8 @@ private:
 // the last element of its parent, so the pointers to them stay valid while children are added.
 class TreeReader {
 public:
-    TreeReader(JsonValue& root, LineCounter& lines) : root_(root), lines_(lines) {}
+    TreeReader(JsonValue& root, LineCounter& lines, std::string_view text)
+        : root_(root), lines_(lines), text_(text) {}
 
     bool null() { return add(JsonValue{}, false, false); }
     bool boolean(bool b) {
@@ -102,8 +107,9 @@ public:
     }
     bool key(std::string& k) {
         if (!keys_.back().insert(k).second) {
-            fail(pointer() + "/" + JsonValue::pointerPart(k), lines_.current(false),
+            fail(Kind::DuplicateKey, pointer() + "/" + JsonValue::pointerPart(k), lines_.current(false),
                  "duplicate key \"" + k + "\"");
+            error.key = k;
             return false;
         }
         pendingKey_ = std::move(k);
@@ -116,9 +122,9 @@ public:
         return add(std::move(j), true, false);
     }
     bool end_array() { return pop(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..." keeps only
-        // its last part: the line is given the project's way.
+        // its last part: the position is given the project's way.
         std::string what = e.what();
         if (what.starts_with("[")) {
             if (size_t close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
@@ -126,20 +132,27 @@ public:
         if (what.starts_with("parse error")) {
             if (size_t colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
         }
-        fail("", lines_.current(true), "malformed JSON: " + what);
+        // The library's out-of-range error 406 is a number beyond a double ("1e999").
+        const bool tooLarge = dynamic_cast<const nlohmann::json::out_of_range*>(&e) != nullptr;
+        fail(tooLarge ? Kind::NumberTooLarge : Kind::Syntax, "", lines_.current(true), std::move(what));
+        // The position counts the character after the one the reader stopped at.
+        const size_t stop = std::min(position > 0 ? position - 1 : 0, text_.size());
+        const size_t lineStart = stop == 0 ? std::string_view::npos : text_.rfind('\n', stop - 1);
+        error.column = static_cast<int>(lineStart == std::string_view::npos ? stop + 1 : stop - lineStart);
         return false;
     }
 
+    using Kind = JsonValue::ParseError::Kind;
     bool failed = false;
-    std::string errorPointer;
-    int errorLine = 0;
-    std::string errorText;
+    JsonValue::ParseError error;
 
-    void fail(std::string ptr, int line, std::string text) {
+    void fail(Kind kind, std::string ptr, int line, std::string what) {
         failed = true;
-        errorPointer = std::move(ptr);
-        errorLine = line;
-        errorText = std::move(text);
+        error.kind = kind;
+        error.pointer = std::move(ptr);
+        error.line = line;
+        error.column = 1;
+        error.what = std::move(what);
     }
 
 private:
@@ -158,7 +171,7 @@ private:
             stack_.push_back(placed);
             keys_.emplace_back();
             if (stack_.size() > JsonValue::kMaxDepth) {
-                fail(pointer(), placed->line,
+                fail(Kind::TooDeep, pointer(), placed->line,
                      "nested deeper than " + std::to_string(JsonValue::kMaxDepth) + " levels");
                 return false;
             }
@@ -182,6 +195,7 @@ private:
 
     JsonValue& root_;
     LineCounter& lines_;
+    std::string_view text_;
     std::vector<JsonValue*> stack_;
     std::vector<std::unordered_set<std::string>> keys_; // the keys seen in each open object
     std::string pendingKey_;
@@ -189,21 +203,10 @@ private:
 
 } // namespace
 
-JsonValue::ReadResult JsonValue::read(const std::string& path, JsonValue& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return ReadResult::Missing;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return ReadResult::Missing;
-    // One sized read: a character-by-character stream copy cost as much as parsing a small scene.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return ReadResult::Missing;
-    std::string text(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    in.read(text.data(), size);
-    if (in.bad() || in.gcount() != size) return ReadResult::Missing;
-
+bool JsonValue::parse(std::string_view text, JsonValue& out, ParseError& error) {
+    out = JsonValue{};
     LineCounter lines;
-    TreeReader reader(out, lines);
+    TreeReader reader(out, lines, text);
     CountingIterator first(text.data(), &lines);
     CountingIterator last(text.data() + text.size(), &lines);
     bool ok = false;
@@ -211,12 +214,43 @@ JsonValue::ReadResult JsonValue::read(const std::string& path, JsonValue& out, s
         ok = nlohmann::json::sax_parse(first, last, &reader);
     } catch (const nlohmann::json::exception& e) {
         // Errors reach parse_error; this only guards against a library version that throws instead.
-        reader.fail("", lines.line, std::string("malformed JSON: ") + e.what());
+        reader.fail(ParseError::Kind::Syntax, "", lines.line, e.what());
     }
-    if (ok && !reader.failed) return ReadResult::Ok;
-    error = path + (reader.errorPointer.empty() ? "" : ":" + reader.errorPointer) + " (line " +
-            std::to_string(reader.errorLine) + "): " + reader.errorText;
-    return ReadResult::Malformed;
+    if (ok && !reader.failed) return true;
+    error = std::move(reader.error);
+    return false;
+}
+
+std::string JsonValue::ParseError::message(const std::string& label) const {
+    if (kind == Kind::TooLarge) return label + ": " + what; // nothing was parsed: no place to name
+    const bool inText = kind == Kind::Syntax || kind == Kind::NumberTooLarge;
+    return label + (pointer.empty() ? "" : ":" + pointer) + " (line " + std::to_string(line) +
+           "): " + (inText ? "malformed JSON: " : "") + what;
+}
+
+JsonValue::ReadResult JsonValue::read(const std::string& path, JsonValue& out, ParseError& error) {
+    // Through the platform's file streams, so that a phone's package or a browser's packed files read
+    // the same; anything else that does not read whole counts as missing, as the callers' messages say.
+    std::string text, why;
+    switch (readAssetFile(path, text, &why, kMaxFileBytes)) {
+    case AssetRead::ok:
+        break;
+    case AssetRead::tooLarge:
+        error = ParseError{};
+        error.kind = ParseError::Kind::TooLarge;
+        error.what = why + "; not read";
+        return ReadResult::Malformed;
+    default:
+        return ReadResult::Missing;
+    }
+    return parse(text, out, error) ? ReadResult::Ok : ReadResult::Malformed;
+}
+
+JsonValue::ReadResult JsonValue::read(const std::string& path, JsonValue& out, std::string& error) {
+    ParseError failure;
+    const ReadResult result = read(path, out, failure);
+    if (result == ReadResult::Malformed) error = failure.message(path);
+    return result;
 }
 
 double JsonValue::asDouble() const {
@@ -254,6 +288,50 @@ const char* JsonValue::kindName() const {
         return "an object";
     }
     return "?";
+}
+
+std::string JsonValue::expected(std::string_view what) const {
+    return "expected " + std::string(what) + ", found " + kindName();
+}
+
+std::string JsonValue::describe() const {
+    switch (type) {
+    case Type::Null:
+        return "null";
+    case Type::Bool:
+        return boolean ? "true" : "false";
+    case Type::Int:
+        return std::to_string(integer);
+    case Type::Unsigned:
+        return std::to_string(unsignedInteger);
+    case Type::Float: {
+        char buffer[32];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, number); // the shortest exact form
+        return std::string(buffer, written.ptr);
+    }
+    case Type::String: {
+        std::string shown = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') {
+                shown += '\\';
+                shown += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                shown += escaped;
+            } else {
+                shown += c;
+            }
+        }
+        shown += '"';
+        if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+        return shown;
+    }
+    case Type::Array:
+    case Type::Object:
+        break;
+    }
+    return kindName();
 }
 
 std::string JsonValue::pointerPart(std::string_view key) {

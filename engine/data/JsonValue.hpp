@@ -1,4 +1,4 @@
-// engine/data/JsonValue.hpp — a JSON document read from a file, with the line of every value.
+// engine/data/JsonValue.hpp — a JSON document read from a file or a text, with the line of every value.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,13 +7,17 @@
 
 namespace engine {
 
-// The JSON library keeps no positions for values; scene data wants the line of every one in its
-// messages. So files are read into this tree instead, each value with the line it starts on, object
-// keys in file order (duplicates are refused), nesting limited so that readers may recurse.
+// The one way into JSON for every module: the library stays behind JsonValue.cpp. It keeps no
+// positions for values, and data files want the line of every one in their messages. So texts are
+// read into this tree instead, each value with the line it starts on, object keys in file order
+// (duplicates are refused), nesting limited so that readers may recurse.
 struct JsonValue {
     enum class Type : uint8_t { Null, Bool, Int, Unsigned, Float, String, Array, Object };
     enum class ReadResult { Ok, Missing, Malformed };
     static constexpr size_t kMaxDepth = 128;
+    // Scene, template and timeline files: the tree takes about 40 bytes per byte of JSON, so a file
+    // over this is refused before it is read.
+    static constexpr size_t kMaxFileBytes = size_t(16) << 20;
 
     Type type = Type::Null;
     bool boolean = false;
@@ -25,9 +29,25 @@ struct JsonValue {
     std::vector<std::string> keys; // Object keys, parallel to items
     int line = 1;
 
-    // Missing when the file is not a readable regular file; Malformed with `error` as
-    // "path (line N): malformed JSON: what" (or "path:/pointer (line N): what" for a duplicate key or
-    // too deep a nesting).
+    // Why a text gave no tree: it is not JSON, or it holds what the tree refuses.
+    struct ParseError {
+        enum class Kind : uint8_t { Syntax, NumberTooLarge, DuplicateKey, TooDeep, TooLarge };
+        Kind kind = Kind::Syntax;
+        std::string pointer; // where in the document; empty when the text itself is not JSON
+        int line = 1;
+        int column = 1;   // of the character the reader stopped at (Syntax and NumberTooLarge)
+        std::string what; // "syntax error while parsing value - ...", "duplicate key \"k\"", ...
+        std::string key;  // DuplicateKey: the key
+        // "label:/pointer (line N): what", with "malformed JSON: " before a reason in the text itself.
+        std::string message(const std::string& label) const;
+    };
+
+    // The tree of `text`; false, with `error` filled, when there is none.
+    static bool parse(std::string_view text, JsonValue& out, ParseError& error);
+    // Missing when the file is not a readable regular file; Malformed with `error` filled (a file over
+    // kMaxFileBytes is TooLarge, its `what` "N bytes, over the limit of 16 MiB; not read").
+    static ReadResult read(const std::string& path, JsonValue& out, ParseError& error);
+    // The same with the error as ParseError::message gives it for the path.
     static ReadResult read(const std::string& path, JsonValue& out, std::string& error);
 
     bool isObject() const { return type == Type::Object; }
@@ -39,8 +59,14 @@ struct JsonValue {
     double asDouble() const;
     // The value of `key` in an object, or null.
     const JsonValue* get(std::string_view key) const;
-    // "a number", "an array", "null": for "expected X, found Y".
+    // The one way messages name a kind: "null", "a bool", "a number", "a string", "an array",
+    // "an object".
     const char* kindName() const;
+    // "expected WHAT, found KIND": the message of a value that is not what the reader wants.
+    std::string expected(std::string_view what) const;
+    // A value as a message shows it: a number, bool or null as written, a string quoted (cut after 60
+    // characters), an array or an object by its kind.
+    std::string describe() const;
     // A key as a JSON pointer part: '~' becomes "~0" and '/' "~1".
     static std::string pointerPart(std::string_view key);
 };

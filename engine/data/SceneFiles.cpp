@@ -152,7 +152,7 @@ private:
         return false;
     }
     bool expected(const std::string& ptr, const Json& j, const std::string& what) {
-        return error(ptr, j, "expected " + what + ", found " + j.kindName());
+        return error(ptr, j, j.expected(what));
     }
     // False (with an error per key) when the object has keys outside `allowed`.
     bool onlyKeys(const Json& j, const std::string& ptr, std::initializer_list<std::string_view> allowed,

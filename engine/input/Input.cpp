@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Fault.hpp"
@@ -29,7 +30,49 @@ bool validButton(int button) {
 bool ended(const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
 }
+
+// SDL's game controller names.
+constexpr std::string_view padButtons[] = {"a",
+                                           "b",
+                                           "x",
+                                           "y",
+                                           "back",
+                                           "guide",
+                                           "start",
+                                           "leftstick",
+                                           "rightstick",
+                                           "leftshoulder",
+                                           "rightshoulder",
+                                           "dpup",
+                                           "dpdown",
+                                           "dpleft",
+                                           "dpright",
+                                           "misc1",
+                                           "paddle1",
+                                           "paddle2",
+                                           "paddle3",
+                                           "paddle4",
+                                           "touchpad"};
+constexpr std::string_view padSticks[] = {"leftx", "lefty", "rightx", "righty"};
+constexpr std::string_view padTriggers[] = {"lefttrigger", "righttrigger"};
+
+bool isTrigger(std::string_view axis) {
+    return std::find(std::begin(padTriggers), std::end(padTriggers), axis) != std::end(padTriggers);
+}
+
+// Where a resting control wanders (the usual figures for a stick and a trigger of a common pad).
+constexpr float kStickDeadZone = 0.24f;
+constexpr float kTriggerDeadZone = 0.12f;
 } // namespace
+
+bool Input::isPadButton(std::string_view name) {
+    return std::find(std::begin(padButtons), std::end(padButtons), name) != std::end(padButtons);
+}
+
+bool Input::isPadAxis(std::string_view name) {
+    return isTrigger(name) ||
+           std::find(std::begin(padSticks), std::end(padSticks), name) != std::end(padSticks);
+}
 
 Input::Input(World& world) : world_(&world) {
     assert(!of(world) && "Input: this world already has an Input; keep one per world");
@@ -86,6 +129,34 @@ bool Input::keyUp(std::string_view name) const {
     return it != keys_.end() && it->second.up;
 }
 
+bool Input::padButton(std::string_view name) const {
+    auto it = padButtons_.find(name);
+    return it != padButtons_.end() && it->second.held;
+}
+
+bool Input::padButtonDown(std::string_view name) const {
+    auto it = padButtons_.find(name);
+    return it != padButtons_.end() && it->second.down;
+}
+
+bool Input::padButtonUp(std::string_view name) const {
+    auto it = padButtons_.find(name);
+    return it != padButtons_.end() && it->second.up;
+}
+
+float Input::padAxis(std::string_view name) const {
+    auto it = padAxes_.find(name);
+    return it == padAxes_.end() ? 0.0f : it->second;
+}
+
+float Input::padStick(std::string_view name) const {
+    float v = padAxis(name);
+    float zone = isTrigger(name) ? kTriggerDeadZone : kStickDeadZone;
+    float beyond = std::fabs(v) - zone;
+    if (beyond <= 0.0f) return 0.0f;
+    return std::copysign(beyond / (1.0f - zone), v);
+}
+
 bool Input::mouseButton(int button) const {
     return validButton(button) && mouse_[button].held;
 }
@@ -129,6 +200,24 @@ void Input::pushKey(std::string name, bool down) {
     push({down ? Raw::KeyDown : Raw::KeyUp, 0, {}, std::move(name)});
 }
 
+void Input::pushPadButton(std::string name, bool down) {
+    push({down ? Raw::PadDown : Raw::PadUp, 0, {}, std::move(name)});
+}
+
+void Input::pushPadAxis(std::string name, float value) {
+    if (std::isnan(value)) value = 0.0f;
+    value = std::clamp(value, isTrigger(name) ? 0.0f : -1.0f, 1.0f);
+    Raw e{Raw::PadAxis, 0, {}, std::move(name)};
+    e.value = value;
+    push(std::move(e));
+}
+
+namespace {
+void note(std::vector<std::string>& list, const std::string& name) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+} // namespace
+
 void Input::releaseAll() {
     // Everything that is held now or will be once the queue is applied: the queue may still hold the
     // down of a finger or key that this release must undo.
@@ -141,12 +230,41 @@ void Input::releaseAll() {
     for (const Raw& e : queue_) {
         if (e.kind == Raw::TouchDown && std::find(fingers.begin(), fingers.end(), e.id) == fingers.end())
             fingers.push_back(e.id);
-        if (e.kind == Raw::KeyDown && std::find(keys.begin(), keys.end(), e.key) == keys.end())
-            keys.push_back(e.key);
+        if (e.kind == Raw::KeyDown) note(keys, e.key);
     }
     for (int64_t f : fingers) pushTouchCancel(f);
     for (std::string& k : keys) pushKey(std::move(k), false);
+    releasePad();
     push({Raw::MouseCancel, 0, {}, {}});
+}
+
+void Input::releasePad() {
+    // As releaseAll: a button or an axis move still queued is undone too.
+    std::vector<std::string> buttons, axes;
+    for (const auto& [name, state] : padButtons_)
+        if (state.held) buttons.push_back(name);
+    for (const auto& [name, value] : padAxes_)
+        if (value != 0.0f) axes.push_back(name);
+    for (const Raw& e : queue_) {
+        if (e.kind == Raw::PadDown) note(buttons, e.key);
+        if (e.kind == Raw::PadAxis) note(axes, e.key);
+    }
+    for (std::string& b : buttons) pushPadButton(std::move(b), false);
+    for (std::string& a : axes) pushPadAxis(std::move(a), 0.0f);
+}
+
+void Input::cancelTouches() {
+    // Only what is down now: a finger whose down is still queued went down after the screen was
+    // taken, and belongs to whatever took it.
+    bool mouse = false;
+    for (const Finger& f : fingers_) {
+        if (ended(f.touch)) continue;
+        if (f.fromMouse)
+            mouse = true;
+        else
+            pushTouchCancel(f.source);
+    }
+    if (mouse) push({Raw::MouseCancel, 0, {}, {}});
 }
 
 // ---------------------------------------------------------------- the input step
@@ -161,6 +279,11 @@ Input::Channel Input::channelOf(const Raw& e) {
     case Raw::KeyDown:
     case Raw::KeyUp:
         return {2, 0, e.key};
+    case Raw::PadDown:
+    case Raw::PadUp:
+        return {3, 0, e.key};
+    case Raw::PadAxis:
+        return {4, 0, e.key};
     default:
         return {1, 0, {}}; // every mouse event shares one channel: a move must not overtake a down
     }
@@ -195,6 +318,7 @@ void Input::apply() {
         f.touch.phase = TouchPhase::Stationary; // until an event or the position says otherwise
     }
     for (auto& [name, state] : keys_) state.down = state.up = false;
+    for (auto& [name, state] : padButtons_) state.down = state.up = false;
     for (Held& b : mouse_) b.down = b.up = false;
 
     applying_.swap(queue_);       // both keep their buffers from frame to frame
@@ -296,24 +420,37 @@ bool Input::applyOne(const Raw& e) {
         if (Finger* f = findFinger(0, true); f && !ended(f->touch)) f->touch.phase = TouchPhase::Canceled;
         return true;
     }
-    case Raw::KeyDown: {
-        Held& k = keys_[e.key];
-        if (k.up) return false;
-        if (k.held) return true; // auto-repeat
-        k.held = k.down = true;
+    case Raw::KeyDown:
+        return press(keys_, e.key);
+    case Raw::KeyUp:
+        return release(keys_, e.key);
+    case Raw::PadDown:
+        return press(padButtons_, e.key);
+    case Raw::PadUp:
+        return release(padButtons_, e.key);
+    case Raw::PadAxis:
+        padAxes_[e.key] = e.value;
         return true;
     }
-    case Raw::KeyUp: {
-        auto it = keys_.find(e.key);
-        if (it == keys_.end()) return true;
-        Held& k = it->second;
-        if (k.down) return false;
-        if (!k.held) return true;
-        k.held = false;
-        k.up = true;
-        return true;
-    }
-    }
+    return true;
+}
+
+bool Input::press(HeldMap& map, const std::string& name) {
+    Held& k = map[name];
+    if (k.up) return false;
+    if (k.held) return true; // auto-repeat
+    k.held = k.down = true;
+    return true;
+}
+
+bool Input::release(HeldMap& map, const std::string& name) {
+    auto it = map.find(name);
+    if (it == map.end()) return true;
+    Held& k = it->second;
+    if (k.down) return false;
+    if (!k.held) return true;
+    k.held = false;
+    k.up = true;
     return true;
 }
 

@@ -1,4 +1,5 @@
-// engine/input/Input.hpp — touches, mouse and keys of one world, as they stand in the current frame.
+// engine/input/Input.hpp — touches, mouse, keys and the game controller of one world, as they stand in
+// the current frame.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -31,6 +32,10 @@ enum class PointerSpace { Window, Reference };
 //
 // The mouse's left button acts as a touch (finger 0 when nothing else is down) when it goes down while
 // no real touch is down; that touch follows the mouse until the button is released.
+//
+// Game controller buttons follow the rules of keys; an axis holds the last value pushed before the
+// input step. Every connected controller counts as the one pad: two pads pressing the same button
+// read as one press.
 class Input {
 public:
     explicit Input(World& world);
@@ -54,6 +59,21 @@ public:
     bool keyDown(std::string_view name) const; // went down in this frame
     bool keyUp(std::string_view name) const;   // went up in this frame
 
+    // Game controller buttons and axes by SDL's names: buttons "a", "b", "x", "y", "back", "guide",
+    // "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft",
+    // "dpright", "misc1", "paddle1".."paddle4", "touchpad"; axes "leftx", "lefty", "rightx", "righty"
+    // (-1..1, y positive downwards, as SDL reports a stick pushed towards the player) and
+    // "lefttrigger", "righttrigger" (0..1).
+    static bool isPadButton(std::string_view name);
+    static bool isPadAxis(std::string_view name);
+    bool padButton(std::string_view name) const;     // held
+    bool padButtonDown(std::string_view name) const; // went down in this frame
+    bool padButtonUp(std::string_view name) const;   // went up in this frame
+    float padAxis(std::string_view name) const;      // as reported; 0 for an axis never moved
+    // The axis as a control should read it: 0 inside the dead zone where a resting stick or trigger
+    // wanders, then rising to the axis's full value at its end.
+    float padStick(std::string_view name) const;
+
     // Mouse buttons: 0 left, 1 right, 2 middle. The position is in reference pixels.
     Vec2 mousePosition() const { return mousePosition_; }
     bool mouseButton(int button) const;
@@ -69,9 +89,18 @@ public:
     void pushMouseUp(int button, Vec2 position, PointerSpace space = PointerSpace::Window);
     void pushMouseMove(Vec2 position, PointerSpace space = PointerSpace::Window);
     void pushKey(std::string name, bool down); // a repeated down while held is ignored
-    // Lets go of everything held or about to be (the window lost focus): touches are canceled, keys
-    // and mouse buttons released, the mouse touch canceled (so no button is pressed by it).
+    void pushPadButton(std::string name, bool down);
+    void pushPadAxis(std::string name, float value); // brought into the axis's range
+    // Lets go of everything held or about to be (the window lost focus): touches are canceled, keys,
+    // pad buttons and mouse buttons released, pad axes back at rest, the mouse touch canceled (so no
+    // button is pressed by it).
     void releaseAll();
+    // Lets go of the pad alone (it was unplugged): its buttons released, its axes back at rest.
+    void releasePad();
+    // Cancels every touch that is down now, the mouse's touch included (its buttons are released
+    // with it): something took the whole screen from the game, as a full-screen ad does. Later moves
+    // and the lift of those fingers reach nothing; a touch that begins afterwards is a new one.
+    void cancelTouches();
 
     // Raised in the input step right after the queued events were applied; the UI dispatches its
     // presses from here, so it always sees this frame's touches.
@@ -89,12 +118,16 @@ private:
             MouseMove,
             MouseCancel,
             KeyDown,
-            KeyUp
+            KeyUp,
+            PadDown,
+            PadUp,
+            PadAxis
         };
         Kind kind = TouchDown;
-        int64_t id = 0; // finger or mouse button
-        Vec2 position;  // reference pixels
-        std::string key;
+        int64_t id = 0;  // finger or mouse button
+        Vec2 position;   // reference pixels
+        std::string key; // key, pad button or pad axis
+        float value = 0; // pad axis
     };
     struct Finger {
         int64_t source = 0;
@@ -108,9 +141,9 @@ private:
         bool down = false; // this frame
         bool up = false;   // this frame
     };
-    // The events of one finger, key or the mouse that must keep their order.
+    // The events of one finger, key, pad button, pad axis or the mouse that must keep their order.
     struct Channel {
-        int kind; // 0 finger, 1 mouse, 2 key
+        int kind; // 0 finger, 1 mouse, 2 key, 3 pad button, 4 pad axis
         int64_t id;
         std::string key;
         bool operator==(const Channel&) const = default;
@@ -123,6 +156,9 @@ private:
     bool realTouchDown() const;
     int lowestFreeFingerId() const;
     void push(Raw e);
+    using HeldMap = std::map<std::string, Held, std::less<>>;
+    static bool press(HeldMap& map, const std::string& name);   // false: it must wait
+    static bool release(HeldMap& map, const std::string& name); // false: it must wait
 
     World* world_;
     int hook_ = 0;
@@ -130,7 +166,9 @@ private:
     std::vector<Raw> applying_;
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
-    std::map<std::string, Held, std::less<>> keys_;
+    HeldMap keys_;
+    HeldMap padButtons_;
+    std::map<std::string, float, std::less<>> padAxes_;
     Held mouse_[3];
     Vec2 mousePosition_;
     Event<> applied_;

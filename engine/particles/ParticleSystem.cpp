@@ -83,9 +83,10 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::onCreated() {
-    // Each system draws from its own sequence, seeded from the world's, so a run stays deterministic
-    // and one system's emission does not shift another's.
-    random_.setSeed(world().random().next());
+    // Each system draws from its own sequence, seeded from the world's effects stream, so a run stays
+    // deterministic, one system's emission does not shift another's, and no effect shifts the game's
+    // own draws (an enemy's spawn point, say).
+    random_.setSeed(world().effectsRandom().next());
 }
 
 void ParticleSystem::onEnabled() {

@@ -1,4 +1,5 @@
 // engine/physics/BulletBackend.cpp — PhysicsBackend on Bullet: the one file that sees the library.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -547,26 +548,113 @@ void PhysicsBackend::touching(float maxDistance, std::vector<TouchPoint>& out) c
     }
 }
 
+namespace {
+
+// The exact entry of the segment from + (to - from) * t, t in [0, 1], into a box of these half extents
+// at `at`. A segment that starts inside the box does not enter it, as with the library's own tests.
+bool rayEntersBox(const btVector3& from, const btVector3& to, const btTransform& at, const btVector3& half,
+                  btScalar& fraction, btVector3& normal) {
+    const btTransform inv = at.inverse();
+    const btVector3 a = inv * from;
+    const btVector3 d = inv * to - a;
+    btScalar enter = 0;
+    btScalar leave = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false; // parallel to this slab, outside it
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i];
+        btScalar t1 = (half[i] - a[i]) / d[i];
+        btScalar s = -1; // entering through the face on the negative side
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            side = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false; // inside from the start
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    fraction = enter;
+    normal = at.getBasis() * local;
+    return true;
+}
+
+} // namespace
+
 std::optional<RayResult> PhysicsBackend::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                  bool hitTriggers) const {
+    // The library's ray test against convex shapes is iterative, and against a long box (a road, a
+    // verge hundreds of metres long) it misses one ray in five or reports the hit centimetres off.
+    // Boxes, alone or in compounds, are therefore tested exactly here, as the broadphase offers them;
+    // a compound's other children and every other shape go to the library's test.
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         Callback(const btVector3& from, const btVector3& to, bool triggers)
             : ClosestRayResultCallback(from, to), triggers(triggers) {
             m_collisionFilterGroup = kQuery;
             m_collisionFilterMask = kEverything;
+            m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         }
+        // The library asks this of every object whose bounds the ray crosses, and then tests the
+        // object itself unless told not to: the tests done here report through the same callback.
+        // (The library declares the hook const; the callback itself never is.)
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return triggers || o->hasContactResponse();
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!triggers && !o->hasContactResponse()) return false;
+            auto& self = const_cast<Callback&>(*this);
+            const btCollisionShape* shape = o->getCollisionShape();
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                self.testBox(o, -1, o->getWorldTransform(), static_cast<const btBoxShape&>(*shape));
+                return false;
+            }
+            if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                const btCollisionShape* c = compound.getChildShape(i);
+                btTransform at = o->getWorldTransform() * compound.getChildTransform(i);
+                if (c->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                    self.testBox(o, i, at, static_cast<const btBoxShape&>(*c));
+                } else {
+                    self.testing = i;
+                    btTransform from(btMatrix3x3::getIdentity(), m_rayFromWorld);
+                    btTransform to(btMatrix3x3::getIdentity(), m_rayToWorld);
+                    btCollisionWorld::rayTestSingle(from, to, o, c, at, self);
+                    self.testing = -1;
+                }
+            }
+            return false;
+        }
+        void testBox(const btCollisionObject* o, int index, const btTransform& at, const btBoxShape& box) {
+            btScalar fraction;
+            btVector3 normal;
+            if (!rayEntersBox(m_rayFromWorld, m_rayToWorld, at, box.getHalfExtentsWithMargin(), fraction,
+                              normal) ||
+                fraction >= m_closestHitFraction)
+                return;
+            testing = index;
+            btCollisionWorld::LocalRayResult result(o, nullptr, normal, fraction);
+            addSingleResult(result, true);
+            testing = -1;
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            // Compounds name the child that was hit; plain shapes give no shape info.
-            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            // Compounds that the library tests name the child that was hit; the tests above say which
+            // child they are testing; plain shapes have none.
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : testing;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
         }
         bool triggers;
         int child = -1;
+        int testing = -1; // the compound child under one of our own tests
     };
     btVector3 from = bt(origin);
     btVector3 to = bt(origin + direction * maxDistance);

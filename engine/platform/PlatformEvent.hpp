@@ -10,8 +10,11 @@ namespace engine {
 enum class PlatformEventKind {
     quit,        // the window was closed or the system asks the program to end
     resized,     // the drawable changed size: `width`, `height` in framebuffer pixels
-    focusLost,   // the window went to the background (a phone's home button, another window)
+    focusLost,   // the window lost the keyboard focus (another window came in front)
     focusGained, // it came back
+    background,  // hidden or minimised, or the whole application sent to the background (a phone's
+                 // home button, another browser tab): the player cannot see the game
+    foreground,  // shown again (a repeat, or one with no background before it, may come)
     mouseDown,
     mouseUp,
     mouseMove,
@@ -20,6 +23,10 @@ enum class PlatformEventKind {
     touchMove,
     keyDown,
     keyUp,
+    padDown, // a game controller's button: `key` names it
+    padUp,
+    padAxis,    // a game controller's axis moved: `key` names it, `value` is where it is now
+    padRemoved, // a game controller was unplugged: what it held is let go
 };
 
 // Mouse buttons as the input layer numbers them.
@@ -42,6 +49,11 @@ struct PlatformEvent {
     // Keys without a name are not reported.
     std::string key;
     bool repeat = false; // keyDown sent again while the key is held
+
+    // Pad events: `key` holds SDL's name of the button ("a", "start", "dpup", ...) or axis ("leftx",
+    // "righttrigger", ...); an axis `value` is -1..1 for a stick (y positive downwards), 0..1 for a
+    // trigger.
+    float value = 0.0f;
 
     int width = 0; // resized
     int height = 0;

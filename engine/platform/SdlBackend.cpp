@@ -1,14 +1,32 @@
-// engine/platform/SdlBackend.cpp — the Window on SDL2: video start-up, the GL ES context, event mapping.
+// engine/platform/SdlBackend.cpp — the Window on SDL2 (video start-up, the GL ES context, event mapping)
+// and the platform services: the data directory, the browser hand-over, asset file reads.
 // SDL appears in this file only.
+#include "engine/core/BoundedFile.hpp"
+#include "engine/core/CloseOnExec.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
+#include "engine/platform/Browser.hpp"
 #include "engine/platform/Clock.hpp"
+#include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Window.hpp"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <vector>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -19,6 +37,8 @@ struct Window::State {
     bool offscreen = false;
     int multisamples = 0;
     std::string driver;
+    bool controllers = false; // the game controller subsystem started
+    std::vector<SDL_GameController*> pads;
 };
 
 namespace {
@@ -119,6 +139,8 @@ bool probeDriver(const char* driver) {
 Window::Window() : state_(std::make_unique<State>()) {}
 
 Window::~Window() {
+    for (SDL_GameController* pad : state_->pads) SDL_GameControllerClose(pad);
+    if (state_->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (state_->context) SDL_GL_DeleteContext(state_->context);
     if (state_->window) SDL_DestroyWindow(state_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -220,6 +242,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     s.multisamples = samples > 1 ? samples : 0;
     SDL_GL_MakeCurrent(s.window, s.context);
+    // A pad is welcome but not needed: without the subsystem the game plays by touch and keys. Pads
+    // already plugged in arrive as "added" events like later ones.
+    s.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (settings.vsync && !s.offscreen) {
         // Adaptive vsync first (a late frame tears instead of waiting a whole refresh), then plain.
         s.vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
@@ -295,7 +320,26 @@ bool Window::pollEvent(PlatformEvent& out) {
                 out.kind = PlatformEventKind::focusGained;
                 return true;
             }
+            // A browser's hidden tab arrives as a hidden window, a desktop's minimise as both.
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                out.kind = PlatformEventKind::background;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                out.kind = PlatformEventKind::foreground;
+                return true;
+            }
             break;
+        // A phone's system may suspend the process soon after these: they are read here, at the next
+        // poll, which a phone backend would move into an event watch of its own.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            out.kind = PlatformEventKind::background;
+            return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.kind = PlatformEventKind::foreground;
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break; // a touch already reported as one
@@ -319,6 +363,45 @@ bool Window::pollEvent(PlatformEvent& out) {
             out.fingerId = std::int64_t(e.tfinger.fingerId);
             touchAt(e.tfinger.x, e.tfinger.y);
             return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_IsGameController(e.cdevice.which))
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    auto& pads = state_->pads;
+                    // Opening one already open hands back the same pad with one more reference.
+                    if (std::find(pads.begin(), pads.end(), pad) == pads.end())
+                        pads.push_back(pad);
+                    else
+                        SDL_GameControllerClose(pad);
+                }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto& pads = state_->pads;
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+            if (!gone || std::find(pads.begin(), pads.end(), gone) == pads.end()) break;
+            pads.erase(std::find(pads.begin(), pads.end(), gone));
+            SDL_GameControllerClose(gone);
+            out.kind = PlatformEventKind::padRemoved;
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name =
+                SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+            if (!name) break;
+            out.kind =
+                e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventKind::padDown : PlatformEventKind::padUp;
+            out.key = name;
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis));
+            if (!name) break;
+            out.kind = PlatformEventKind::padAxis;
+            out.key = name;
+            // -32768..32767 (triggers 0..32767): the low end one step past -1.
+            out.value = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
+            return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out.key = keyName(e.key.keysym.scancode);
@@ -331,6 +414,161 @@ bool Window::pollEvent(PlatformEvent& out) {
         }
     }
     return false;
+}
+
+// --- platform services -------------------------------------------------------------------------
+
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// Sets or clears one environment variable for the lifetime of the guard, then puts back what was there.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvGuard() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+bool absolute(const char* path) {
+    return path && path[0] == '/';
+}
+
+std::string passwordHome() {
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+        absolute(found->pw_dir))
+        return found->pw_dir;
+    return {};
+}
+#endif
+
+constexpr const char* appName = "village";
+
+} // namespace
+
+std::string userDataDirectory() {
+    char* found = nullptr;
+    {
+#if defined(__linux__) && !defined(__ANDROID__)
+        // SDL takes any XDG_DATA_HOME that is set, and knows no home but $HOME. The XDG rule ignores
+        // an empty or relative value, and a stripped environment still has a home in the password
+        // database: both are settled in the environment for the one call, so that the store is found
+        // where earlier versions kept it. The caller resolves this before any worker thread starts.
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        std::optional<EnvGuard> ignoredXdg;
+        if (xdg && !absolute(xdg)) ignoredXdg.emplace("XDG_DATA_HOME", nullptr);
+        std::optional<EnvGuard> home;
+        std::string fromPasswords;
+        if (!absolute(xdg) && !absolute(std::getenv("HOME")) && !(fromPasswords = passwordHome()).empty())
+            home.emplace("HOME", fromPasswords.c_str());
+#endif
+        // No organisation: the directory is the application's name alone, as it always was.
+        found = SDL_GetPrefPath("", appName);
+    }
+    if (found) {
+        std::string dir = found;
+        SDL_free(found);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+    Log::warning(std::string("platform: no data directory is known (") + SDL_GetError() +
+                 "); keeping the game's data under the current directory");
+    const std::string local = std::string("./") + appName;
+    std::error_code ec;
+    std::filesystem::create_directories(local, ec);
+    return local;
+}
+
+bool openInBrowser(const std::string& address, std::string& error) {
+    // SDL's child (the desktop's opener) would otherwise inherit every descriptor a library of the
+    // game left open without close-on-exec: the log, the store, the analytics file.
+    markCloseOnExec();
+    if (SDL_OpenURL(address.c_str()) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+
+bool assetExists(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    SDL_RWclose(file);
+    return true;
+}
+
+AssetRead readAssetFile(const std::string& path, std::string& bytes, std::string* why, size_t limit) {
+    bytes.clear();
+    auto fail = [&](AssetRead result, std::string reason) {
+        bytes.clear();
+        if (why) *why = std::move(reason);
+        return result;
+    };
+    // A directory opens as a stream on some systems and then reads as nothing: it is no asset.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return fail(AssetRead::missing, "a directory is in its place");
+    // SDL's own message only says the file did not open; the system's reason, where there is one, says
+    // why (a file system without errno, a phone's package, leaves SDL's).
+    errno = 0;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        const int err = errno;
+        if (err == 0) return fail(AssetRead::missing, SDL_GetError());
+        return fail(err == ENOENT || err == ENOTDIR ? AssetRead::missing : AssetRead::unreadable,
+                    std::strerror(err));
+    }
+    // The size is a hint for one allocation; the reads go on until the stream ends, so a stream that
+    // cannot tell its size (or tells it wrong) still reads whole.
+    const Sint64 size = SDL_RWsize(file);
+    if (size > 0 && static_cast<Uint64>(size) > limit) {
+        SDL_RWclose(file);
+        return fail(AssetRead::tooLarge,
+                    std::to_string(size) + " bytes, over the limit of " + BoundedFile::sizeName(limit));
+    }
+    // One byte past the limit is enough to know that a stream is too long.
+    const size_t cap = limit == SIZE_MAX ? limit : limit + 1;
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    char chunk[1 << 16];
+    while (bytes.size() < cap) {
+        SDL_ClearError();
+        const size_t got = SDL_RWread(file, chunk, 1, std::min(sizeof chunk, cap - bytes.size()));
+        if (got == 0) {
+            const char* error = SDL_GetError();
+            if (error && *error) {
+                std::string reason = error;
+                SDL_RWclose(file);
+                return fail(AssetRead::unreadable, reason);
+            }
+            break;
+        }
+        bytes.append(chunk, got);
+    }
+    if (bytes.size() > limit) {
+        SDL_RWclose(file);
+        std::string().swap(bytes);
+        return fail(AssetRead::tooLarge, "more than the limit of " + BoundedFile::sizeName(limit));
+    }
+    if (SDL_RWclose(file) != 0) return fail(AssetRead::unreadable, SDL_GetError());
+    return AssetRead::ok;
 }
 
 } // namespace engine

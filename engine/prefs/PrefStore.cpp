@@ -15,7 +15,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,42 +97,12 @@ bool moveWithCompanions(const std::string& from, const std::string& to,
     return true;
 }
 
-std::string homeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
-    // No usable $HOME (a service account, a stripped environment): the password database knows.
-    struct passwd entry;
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return "";
-}
-
 } // namespace
 
-std::string PrefStore::defaultPath() {
-    // The XDG rule: an unset, empty or relative $XDG_DATA_HOME is ignored.
-    std::string base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (std::string home = homeDirectory(); !home.empty()) {
-        base = home + "/.local/share";
-    } else {
-        Log::warning("prefs: no home directory is known; keeping the store under the current directory");
-        base = ".";
-    }
-    const std::string dir = base + "/village";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) Log::error("prefs: cannot create the directory " + dir + " (" + ec.message() + ")");
-    return dir + "/" + kFileName;
-}
-
 std::string PrefStore::resolve(const std::string& path) {
-    std::string file = path.empty() ? defaultPath() : path;
+    assert(!path.empty() &&
+           "PrefStore: the caller names the store (the player's is in engine::userDataDirectory())");
+    std::string file = path;
     std::error_code ec;
     if (fs::is_directory(file, ec)) file = (fs::path(file) / kFileName).string();
     return file;

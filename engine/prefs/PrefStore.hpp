@@ -23,14 +23,13 @@ namespace engine {
 // otherwise are named in one line. Used from the main thread only.
 class PrefStore {
 public:
-    // Opens the store at `path`: an existing directory means the file "prefs.db" inside it, an empty
-    // path means defaultPath(); missing parent directories are created. Always gives a store: when the
-    // file can be neither opened nor moved aside, it runs from memory only (see persistent()).
+    // Opens the store at `path` (never empty: the player's own lives in the platform's data directory,
+    // engine/platform/DataDirectory.hpp): an existing directory means the file "prefs.db" inside it;
+    // missing parent directories are created. Always gives a store: when the file can be neither
+    // opened nor moved aside, it runs from memory only (see persistent()).
     static std::unique_ptr<PrefStore> open(const std::string& path);
     // The store file open(path) would use (the same rules), for what must know it first: the lock.
     static std::string resolve(const std::string& path);
-    // $XDG_DATA_HOME/village/prefs.db, else ~/.local/share/village/prefs.db; creates the directory.
-    static std::string defaultPath();
 
     ~PrefStore(); // close(): a store that goes away cleanly is flushed
     PrefStore(const PrefStore&) = delete;

@@ -26,18 +26,22 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> coverage; // width * height, rows top first
 };
 
-// Faces open lazily, one per weight and size, and stay open. A font file that cannot be opened
-// writes one error line; bold then falls back to regular, and text in a missing regular face
-// measures as nothing and draws nothing. A code point the face lacks is drawn as U+FFFD (or "?").
-// Needs no window or GL context.
+// Each font file is read once, whole, through the platform's asset files (so a packed build reads it
+// like any other asset); faces open from it lazily, one per weight and size, and stay open. A font
+// file that cannot be read or opened writes one error line; bold then falls back to regular, and text
+// in a missing regular face measures as nothing and draws nothing. A code point the face lacks is
+// drawn as U+FFFD (or "?"). Needs no window or GL context.
 class Fonts {
 public:
-    static constexpr const char* defaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* defaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The two faces' files in a font folder: the build copies them from the system's DejaVu package
+    // into its asset pack (see the top-level CMakeLists), so that no run reads the system's fonts.
+    static constexpr const char* regularFile = "DejaVuSans.ttf";
+    static constexpr const char* boldFile = "DejaVuSans-Bold.ttf";
     static constexpr int minSize = 1;
     static constexpr int maxSize = 512;
 
-    Fonts(std::string regularPath = defaultRegular, std::string boldPath = defaultBold);
+    explicit Fonts(const std::string& folder); // regularFile and boldFile in `folder`
+    Fonts(std::string regularPath, std::string boldPath);
     ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;

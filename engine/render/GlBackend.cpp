@@ -295,7 +295,8 @@ struct Renderer::State {
     std::vector<Batch2D> batches;
     std::set<GLenum> reportedErrors;
 
-    explicit State(const std::string& assetRoot) : sprites(assetRoot) {}
+    State(const std::string& assetRoot, const std::string& fontFolder)
+        : sprites(assetRoot), fonts(fontFolder) {}
 
     // --- start-up ---
 
@@ -633,8 +634,9 @@ Renderer::~Renderer() {
     state_->stop();
 }
 
-std::unique_ptr<Renderer> Renderer::create(Window& window, const std::string& assetRoot) {
-    auto s = std::make_unique<State>(assetRoot);
+std::unique_ptr<Renderer> Renderer::create(Window& window, const std::string& assetRoot,
+                                           const std::string& fontFolder) {
+    auto s = std::make_unique<State>(assetRoot, fontFolder);
     s->window = &window;
     if (!s->gl.load(window.glLoader())) return nullptr;
     if (!s->start()) {

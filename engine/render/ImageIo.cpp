@@ -1,18 +1,34 @@
 // engine/render/ImageIo.cpp — PNG decoding and encoding through stb_image and stb_image_write.
 // stb appears in this file only; its implementations come from the system's libstb.
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
 #include "engine/render/Picture.hpp"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
+namespace {
+// stb takes an int length; no image of this game comes near it.
+bool fitsStb(const std::string& bytes) {
+    return bytes.size() <= std::size_t(std::numeric_limits<int>::max());
+}
+} // namespace
+
 std::optional<Picture> Picture::loadPng(const std::string& path) {
+    std::string bytes, readError;
+    if (readAssetFile(path, bytes, &readError) != AssetRead::ok || !fitsStb(bytes)) {
+        Log::error("render: cannot read image \"" + path +
+                   "\": " + (readError.empty() ? std::string("too large") : readError));
+        return std::nullopt;
+    }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
+                                          &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
         Log::error("render: cannot read image \"" + path + "\": " + (why ? why : "unknown reason"));
@@ -40,8 +56,11 @@ bool Picture::savePng(const std::string& path) const {
 }
 
 bool Picture::readSize(const std::string& path, int& width, int& height) {
+    std::string bytes;
+    if (readAssetFile(path, bytes) != AssetRead::ok || !fitsStb(bytes)) return false;
     int channels = 0;
-    return stbi_info(path.c_str(), &width, &height, &channels) != 0;
+    return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &width,
+                                 &height, &channels) != 0;
 }
 
 } // namespace engine

@@ -56,8 +56,10 @@ struct Fog {
 class Renderer {
 public:
     // Starts on `window`'s current context; `assetRoot` is the game's assets/ folder (sprites/ and
-    // textures/ are looked up under it). Null, with an error line, when the GL driver falls short.
-    static std::unique_ptr<Renderer> create(Window& window, const std::string& assetRoot);
+    // textures/ are looked up under it), `fontFolder` the one holding the two faces (see Fonts). Null,
+    // with an error line, when the GL driver falls short.
+    static std::unique_ptr<Renderer> create(Window& window, const std::string& assetRoot,
+                                            const std::string& fontFolder);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -1,23 +1,21 @@
-// engine/render/SpriteCatalog.cpp — sprite name resolution and atlas files (read with nlohmann-json).
-// nlohmann-json appears in this file only within engine/render.
+// engine/render/SpriteCatalog.cpp — sprite name resolution and atlas files (read through JsonValue).
 #include "engine/render/SpriteCatalog.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/data/JsonValue.hpp"
+#include "engine/platform/AssetFile.hpp"
 #include "engine/render/AssetName.hpp"
 #include "engine/render/Picture.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 namespace engine {
 
 namespace {
 bool isFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return assetExists(path);
 }
 
 } // namespace
@@ -76,16 +74,24 @@ SpriteCatalog::Atlas& SpriteCatalog::atlas(const std::string& atlasName) {
         Log::error("render: atlas " + path + ": " + what);
         return a;
     };
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return fail("not valid JSON");
-    if (!doc.is_object()) return fail("expected an object with \"regions\"");
+    JsonValue doc;
+    JsonValue::ParseError error;
+    switch (JsonValue::read(path, doc, error)) {
+    case JsonValue::ReadResult::Ok:
+        break;
+    case JsonValue::ReadResult::Missing:
+        return fail("cannot read the file");
+    case JsonValue::ReadResult::Malformed:
+        return fail("not valid JSON" + (error.pointer.empty() ? "" : " at " + error.pointer) + " (line " +
+                    std::to_string(error.line) + "): " + error.what);
+    }
+    if (!doc.isObject()) return fail(doc.expected("an object with \"regions\""));
 
     std::string leaf = atlasName.substr(atlasName.rfind('/') + 1);
     std::string image = leaf + ".png";
-    if (doc.contains("image")) {
-        if (!doc["image"].is_string()) return fail("/image: expected a file name");
-        image = doc["image"].get<std::string>();
+    if (const JsonValue* named = doc.get("image")) {
+        if (!named->isString()) return fail("/image: " + named->expected("a file name"));
+        image = named->text;
         // Joined to the atlas's folder like every other name from asset data: it stays inside it.
         if (!isSafeAssetName(image))
             return fail("/image: bad image name \"" + image + "\": expected a path below " +
@@ -94,22 +100,29 @@ SpriteCatalog::Atlas& SpriteCatalog::atlas(const std::string& atlasName) {
     a.imagePath = std::filesystem::path(path).parent_path().string() + "/" + image;
     if (!Picture::readSize(a.imagePath, a.imageWidth, a.imageHeight))
         return fail("cannot read its image " + a.imagePath);
-    if (!doc.contains("regions") || !doc["regions"].is_object())
-        return fail("/regions: expected an object of named regions");
+    const JsonValue* regions = doc.get("regions");
+    if (!regions) return fail("/regions: expected an object of named regions");
+    if (!regions->isObject()) return fail("/regions: " + regions->expected("an object of named regions"));
 
-    for (const auto& [regionName, r] : doc["regions"].items()) {
+    for (size_t i = 0; i < regions->keys.size(); ++i) {
+        const std::string& regionName = regions->keys[i];
+        const JsonValue& r = regions->items[i];
         // A bad region is reported here and kept as not found, so that drawing it adds no more lines.
         SpriteInfo& info = a.regions[regionName];
-        std::string where = "/regions/" + regionName;
+        std::string where = "/regions/" + JsonValue::pointerPart(regionName);
         int* fields[] = {&info.x, &info.y, &info.width, &info.height};
         const char* keys[] = {"x", "y", "w", "h"};
         bool complete = true;
         for (int k = 0; k < 4 && complete; ++k) {
-            complete = r.is_object() && r.contains(keys[k]) && r[keys[k]].is_number_integer();
+            const JsonValue* v = r.isObject() ? r.get(keys[k]) : nullptr;
+            // Whole numbers of pixels: any image's size fits in an int.
+            complete =
+                v && v->type == JsonValue::Type::Int && v->integer >= INT32_MIN && v->integer <= INT32_MAX;
             if (complete)
-                *fields[k] = r[keys[k]].get<int>();
+                *fields[k] = static_cast<int>(v->integer);
             else
-                fail(where + "/" + keys[k] + ": expected a whole number of pixels");
+                fail(where + "/" + keys[k] + ": expected a whole number of pixels" +
+                     (v ? ", found " + (v->isNumber() ? v->describe() : std::string(v->kindName())) : ""));
         }
         if (!complete) continue;
         if (info.x < 0 || info.y < 0 || info.width <= 0 || info.height <= 0 ||

@@ -1,48 +1,47 @@
 // engine/render/TtfBackend.cpp — Fonts on SDL2_ttf. SDL_ttf appears in this file only.
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
 #include "engine/render/Fonts.hpp"
 
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <utility>
 
 namespace engine {
 
-namespace {
-// TTF_OpenFont keeps its file open without close-on-exec: open the file here, with it, instead.
-TTF_Font* openFontFile(const std::string& path, int sizePx) {
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) {
-        TTF_SetError("Couldn't open %s", path.c_str()); // the words SDL uses
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE); // closes the file with itself
-    if (!rw) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return TTF_OpenFontRW(rw, 1, sizePx); // frees rw with the face, or at once when it fails
-}
-} // namespace
-
 struct Fonts::State {
     std::string paths[2];
+    // The whole file of each weight, read at its first face: every face of the weight reads from it,
+    // so it stays, unchanged, until the faces are closed.
+    std::string files[2];
+    bool fileRead[2] = {false, false};
     bool reported[2] = {false, false};
     bool ttfReady = false;
     std::map<std::pair<int, int>, TTF_Font*> open; // (weight, size) -> face; null: cannot open
+
+    void report(int weight, const std::string& why) {
+        if (reported[weight]) return;
+        reported[weight] = true;
+        Log::error("render: cannot open font \"" + paths[weight] + "\": " + why);
+    }
 
     TTF_Font* openFace(int weight, int sizePx) {
         auto key = std::make_pair(weight, sizePx);
         auto it = open.find(key);
         if (it != open.end()) return it->second;
-        TTF_Font* f = ttfReady ? openFontFile(paths[weight], sizePx) : nullptr;
-        if (!f && ttfReady && !reported[weight]) {
-            reported[weight] = true;
-            Log::error("render: cannot open font \"" + paths[weight] + "\": " + TTF_GetError());
+        TTF_Font* f = nullptr;
+        if (ttfReady && !fileRead[weight]) {
+            fileRead[weight] = true;
+            std::string why;
+            if (readAssetFile(paths[weight], files[weight], &why) != AssetRead::ok) report(weight, why);
+        }
+        if (ttfReady && !files[weight].empty()) {
+            SDL_RWops* bytes = SDL_RWFromConstMem(files[weight].data(), int(files[weight].size()));
+            f = bytes ? TTF_OpenFontRW(bytes, 1, sizePx) : nullptr; // the face closes the stream
+            if (!f) report(weight, TTF_GetError());
         }
         if (f) TTF_SetFontKerning(f, 1);
         open[key] = f;
@@ -66,6 +65,8 @@ Uint32 drawable(TTF_Font* f, char32_t c) {
 }
 
 } // namespace
+
+Fonts::Fonts(const std::string& folder) : Fonts(folder + "/" + regularFile, folder + "/" + boldFile) {}
 
 Fonts::Fonts(std::string regularPath, std::string boldPath) : state_(std::make_unique<State>()) {
     state_->paths[0] = std::move(regularPath);

@@ -2,6 +2,7 @@
 #pragma once
 #include <string_view>
 
+#include "engine/math/Vec2.hpp"
 #include "engine/services/AdTypes.hpp"
 #include "engine/ui/Rect.hpp"
 
@@ -9,9 +10,12 @@ namespace engine {
 
 // The network owns one view per size for the whole process, so a pointer to a view never dangles.
 // A view is not a scene object: once shown it stays on screen across scene loads until hidden.
-// Where each size sits is fixed by the network (reference pixels, 1920 x 1080): the banner strip at
-// the bottom centre, the medium rectangle at the bottom left. Screens keep their controls out of
-// these rectangles.
+// Where each size sits is fixed by the network in screen terms, as a device's ad SDK places its views:
+// anchored to the screen's edges (the banner strip at the bottom centre, the medium rectangle at the
+// bottom left) and sized in the network's own units, never stretched with the game's layout. So on a
+// screen wider than 16:9 a view keeps its size on the glass while the layout spreads around it, and
+// whatever the interface scaling does, the view stays where the network put it. Screens keep their
+// controls out of these rectangles.
 class AdBannerView {
 public:
     explicit AdBannerView(AdSize size) : size_(size) {}
@@ -25,8 +29,14 @@ public:
     void hide() { shown_ = false; } // deactivate
     bool shown() const { return shown_; }
 
-    Rect rect() const { return placement(size_); }
-    static Rect placement(AdSize size);
+    // Window pixels on the current Screen.
+    Rect screenRect() const;
+    // The same in reference pixels: where the view takes touches and draws.
+    Rect rect() const;
+    // Window pixels on a screen of `screen` pixels. One network unit is a pixel of a screen whose short
+    // side has kUnitsOnShortSide pixels (so on any 16:9 screen the views cover the same share of it).
+    static Rect placement(AdSize size, Vec2 screen);
+    static constexpr float kUnitsOnShortSide = 1080.0f;
 
     // A completed tap on the shown view (its overlay counts them; the game is not told).
     void click() { ++clicks_; }

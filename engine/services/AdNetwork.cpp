@@ -21,7 +21,7 @@ bool due(double now, double at) {
 }
 } // namespace
 
-AdNetwork::AdNetwork(Behaviour behaviour) : behaviour_(std::move(behaviour)) {
+AdNetwork::AdNetwork(Behaviour behaviour) : behaviour_(std::move(behaviour)), pacing_(behaviour_.pacing.on) {
     resetRun();
 }
 
@@ -29,6 +29,7 @@ AdNetwork::~AdNetwork() = default;
 
 void AdNetwork::setBehaviour(Behaviour behaviour) {
     behaviour_ = std::move(behaviour);
+    pacing_ = behaviour_.pacing.on;
     resetRun();
 }
 
@@ -45,12 +46,20 @@ void AdNetwork::resetRun() {
             s.ready = kind == AdKind::Interstitial ? behaviour_.interstitialReady : behaviour_.rewardedReady;
     }
     showing_.reset();
+    presenting_.reset();
+    lastInterstitialAt_.reset();
+    updates_ = 0;
     queue_.clear();
     delivered_.clear();
     banner_.reset();
     mrec_.reset();
     fill_.seed(behaviour_.seed);
     now_ = 0.0;
+}
+
+void AdNetwork::reseed(uint64_t seed) {
+    behaviour_.seed = seed;
+    fill_.seed(seed);
 }
 
 // ---------------------------------------------------------------- initialisation
@@ -183,18 +192,52 @@ AdBannerView* AdNetwork::viewNamed(std::string_view sizeName) {
 
 void AdNetwork::present(AdObject& object) {
     AdKind kind = object.kind();
-    Slot& s = slot(kind);
-    ++s.requests;
+    ++slot(kind).requests;
     Ref<AdObject> ref(&object);
+    if (kind == AdKind::Interstitial && pacing_) {
+        if (showing_ || presenting_) {
+            notify(ref, kind, AdEvent::ShowFailed);
+            return;
+        }
+        presenting_ = Presenting{ref, updates_};
+        return;
+    }
+    show(ref, kind);
+}
+
+void AdNetwork::judgePresenting() {
+    if (!presenting_ || presenting_->update >= updates_) return;
+    Ref<AdObject> object = presenting_->object;
+    presenting_.reset();
+    if (!object) return;
+    if (pacing_ && pacedOut()) {
+        notify(object, AdKind::Interstitial, AdEvent::ShowFailed);
+        return;
+    }
+    show(object, AdKind::Interstitial);
+}
+
+bool AdNetwork::pacedOut() const {
+    const Behaviour::Pacing& p = behaviour_.pacing;
+    if (!due(now_, p.graceSeconds)) return true;
+    if (lastInterstitialAt_ && !due(now_, *lastInterstitialAt_ + p.intervalSeconds)) return true;
+    return cutScene_ && cutScene_();
+}
+
+void AdNetwork::show(const Ref<AdObject>& ref, AdKind kind) {
+    Slot& s = slot(kind);
     // One ad at a time: a request while another is on screen fails to show, as a real one does.
     if (showing_ || !isReady(kind)) {
         notify(ref, kind, AdEvent::ShowFailed);
         return;
     }
     showing_ = Showing{kind, ref, now_, false};
+    if (kind == AdKind::Interstitial) lastInterstitialAt_ = now_;
+    ++s.shows;
     if (!s.pinned) s.ready = false; // this ad is used up; the next load starts when it closes
     notify(ref, kind, AdEvent::Shown);
     notify(ref, kind, AdEvent::Impression);
+    if (showListener_) showListener_(kind);
 }
 
 double AdNetwork::elapsed() const {
@@ -277,6 +320,7 @@ void AdNetwork::notifyAll(AdKind kind, AdEvent event) {
 
 void AdNetwork::update(double unscaledNow) {
     now_ = unscaledNow;
+    ++updates_;
     if (init_ == InitState::NotStarted && behaviour_.init == Behaviour::Init::AtStart)
         completeInitialisation();
     if (init_ == InitState::Waiting && due(now_, initDue_)) completeInitialisation();
@@ -292,6 +336,7 @@ void AdNetwork::update(double unscaledNow) {
 }
 
 void AdNetwork::deliver(int64_t frame) {
+    judgePresenting(); // what it decides is heard in this same step
     if (queue_.empty()) return;
     // The batch of this step: what a handler queues now waits for the next frame.
     delivering_.clear();

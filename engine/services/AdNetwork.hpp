@@ -36,6 +36,7 @@ class Component;
 class AdNetwork {
 public:
     using InitListener = std::function<void(bool success, const std::string& error)>;
+    using ShowListener = std::function<void(AdKind kind)>;
 
     struct Behaviour {
         // AtStart: initialised from the start of the run (a listener hears at the next input step).
@@ -57,6 +58,17 @@ public:
         bool rewardedReady = false;
         double fillRate = 1.0;
         double loadDelaySeconds = 2.0;
+
+        // Interstitial pacing, as a real network's settings cap them: a request is declined (shown
+        // failed, readiness kept) within graceSeconds of the start of the run, within
+        // intervalSeconds of the last interstitial that went on screen, and while a cut-scene plays.
+        // `on` is where the run's setting starts (setPacing changes it); the clock is unscaled.
+        struct Pacing {
+            bool on = false;
+            double graceSeconds = 0.0;
+            double intervalSeconds = 0.0;
+        };
+        Pacing pacing;
 
         double closeControlDelaySeconds = 1.5; // an interstitial shows its close control after this
         double rewardedSeconds = 5.0;          // a rewarded video's length
@@ -99,6 +111,13 @@ public:
     bool isReady(AdKind kind) const;
     // A present request from an ad object: counted; shown when an ad of its kind is ready and none is
     // on screen (shown, then impression), otherwise show-failed.
+    //
+    // With pacing on, an interstitial is judged when it would go on screen, as a real network's
+    // presentation takes a moment: in the input step of the frame after the request (after that
+    // frame's first-frame calls, so a cut-scene that the requesting frame's set-up switches on is
+    // seen playing). Then the pacing rules, readiness and the screen decide; a decline is a
+    // show-failed and changes no readiness. A second interstitial request while one waits fails to
+    // show; an object gone by then takes its request with it.
     void present(AdObject& object);
 
     // --- the ad objects of the run (AdObject enlists itself when created)
@@ -124,11 +143,27 @@ public:
     // A tap on the ad's body: clicked.
     bool click();
 
+    // Heard at once, inside present(), when an interstitial or a rewarded video goes on screen (the
+    // services take the screen from the game's touches there); one listener, replaced by the next.
+    void setShowListener(ShowListener listener) { showListener_ = std::move(listener); }
+
+    // Whether interstitials are paced (Behaviour::Pacing; a scenario's `ads pacing on|off`). Unlike
+    // everything else here it holds across runs.
+    void setPacing(bool on) { pacing_ = on; }
+    bool pacing() const { return pacing_; }
+    // Answers "is a cut-scene playing now?" for the pacing rule (Services asks the timelines of its
+    // world); none: never.
+    void setCutSceneQuery(std::function<bool()> query) { cutScene_ = std::move(query); }
+    // The seed of the fill rolls, before any was rolled (a scenario's `seed` line).
+    void reseed(uint64_t seed);
+
     // --- queries
     std::optional<OnScreen> onScreen() const;
     bool adOnScreen() const { return showing_.has_value(); }
     // Present requests that reached the network since the start of the run, whatever came of them.
     int requests(AdKind kind) const { return slot(kind).requests; }
+    // Ads of the kind that went on screen since the start of the run.
+    int shows(AdKind kind) const { return slot(kind).shows; }
     // Every notification delivered this run, in order (those to objects that were gone are not).
     const std::vector<AdNotice>& delivered() const { return delivered_; }
     bool hasPendingNotifications() const { return !queue_.empty(); }
@@ -148,6 +183,7 @@ private:
         bool loading = false;
         double loadDue = 0.0;
         int requests = 0;
+        int shows = 0;
         std::vector<Ref<AdObject>> objects;
     };
     struct Showing {
@@ -155,6 +191,11 @@ private:
         Ref<AdObject> object;
         double startedAt = 0.0;
         bool rewardEarned = false;
+    };
+    // An interstitial request of a paced network, waiting to be judged.
+    struct Presenting {
+        Ref<AdObject> object;
+        int64_t update = 0; // updates_ when it was asked for: judged once a later frame has begun
     };
     struct Listener {
         InitListener fn;
@@ -181,6 +222,9 @@ private:
     void becameReady(AdKind kind);
     void notify(const Ref<AdObject>& object, AdKind kind, AdEvent event);
     void notifyAll(AdKind kind, AdEvent event);
+    void show(const Ref<AdObject>& object, AdKind kind);
+    void judgePresenting();
+    bool pacedOut() const;
     void endShowing();
     double elapsed() const;
     bool fillRoll();
@@ -192,6 +236,9 @@ private:
     Slot interstitial_;
     Slot rewarded_;
     std::optional<Showing> showing_;
+    std::optional<Presenting> presenting_;
+    std::optional<double> lastInterstitialAt_; // unscaled time it went on screen, this run
+    int64_t updates_ = 0;                      // update() calls this run: tells frames apart
     std::vector<Pending> queue_;
     std::vector<Pending> delivering_; // reused: the batch of the current input step
     std::vector<AdNotice> delivered_;
@@ -200,6 +247,9 @@ private:
     AdBannerView mrec_{AdSize::MediumRectangle};
     std::mt19937_64 fill_;
     double now_ = 0.0;
+    ShowListener showListener_;
+    bool pacing_ = false;
+    std::function<bool()> cutScene_;
 };
 
 } // namespace engine

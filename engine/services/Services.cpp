@@ -3,7 +3,9 @@
 
 #include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
-#include "engine/services/DataDirectory.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/DataDirectory.hpp"
+#include "engine/timeline/PlayableDirector.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace engine {
@@ -22,6 +24,10 @@ AdNetwork::Behaviour Services::adBehaviour(const Config& config) {
     b.closeControlDelaySeconds = sim.interstitialCloseDelaySeconds;
     b.rewardedSeconds = sim.rewardedSeconds;
     b.seed = config.seed;
+    // A scenario paces only when it says `ads pacing on`, then by the same numbers as a game run.
+    b.pacing.on = sim.interstitialPacing && !config.scenario;
+    b.pacing.graceSeconds = sim.interstitialGraceSeconds;
+    b.pacing.intervalSeconds = sim.interstitialIntervalSeconds;
     if (config.scenario) {
         b.init = AdNetwork::Behaviour::Init::AtStart;
         b.loads = false;
@@ -48,9 +54,16 @@ Services::Services(Config config) : config_(std::move(config)) {
     splash_ = std::make_unique<SplashAd>(config_.windowed && !config_.scenario, s.simulator.splashSeconds);
     std::string dir = config_.dataDirectory.empty() ? userDataDirectory() : config_.dataDirectory;
     analytics_ = std::make_unique<Analytics>(std::move(dir), s.simulator.analyticsStatus);
-    web_ = std::make_unique<WebOpener>(config_.windowed && !config_.scenario, config_.spawner);
+    web_ = std::make_unique<WebOpener>(config_.windowed && !config_.scenario, config_.launcher);
     app_ = std::make_unique<AppInfo>(s.packageId);
     overlay_ = std::make_unique<AdOverlay>(*ads_, *splash_);
+    // A full-screen ad takes the screen as another app would: the game hears every finger it had
+    // canceled (a held control lets go, a button held when the ad came is not pressed when the
+    // finger lifts after it), and the fingers that touch the ad are the ad's.
+    ads_->setShowListener([this](AdKind) {
+        if (Input* input = world_ ? Input::of(*world_) : nullptr) input->cancelTouches();
+    });
+    ads_->setCutSceneQuery([this] { return world_ && PlayableDirector::anyUnderway(*world_); });
     g_services = this;
     // A restart returns every static to its start (Statics::resetAll); the run state here goes with
     // them. Registered once per process: the hook finds whichever services exist then.
@@ -93,7 +106,6 @@ void Services::frameStart() {
     ads_->update(now);
     splash_->update(now);
     analytics_->update(now);
-    web_->reap();
 }
 
 void Services::resetRun() {
@@ -102,6 +114,11 @@ void Services::resetRun() {
     analytics_->resetRun();
     web_->resetRun();
     app_->resetRun();
+}
+
+void Services::setSeed(uint64_t seed) {
+    config_.seed = seed;
+    ads_->reseed(seed);
 }
 
 void Services::mark() {

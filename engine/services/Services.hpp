@@ -24,17 +24,19 @@ class World;
 // scenario starts from whatever the settings say: the ad network initialised at start (unless the
 // scenario holds it before the first frame), no interstitial and no rewarded video ready (pinned:
 // they change only by the scenario's commands), a rewarded video's reward only from `ads finish`,
-// the splash ad recorded but not drawn. Addresses are handed to the browser only in a windowed game
-// run (windowed and not a scenario); otherwise they are only recorded.
+// interstitials unpaced until `ads pacing on`, the splash ad recorded but not drawn. The ad network
+// learns from this world's timelines whether a cut-scene plays (its pacing asks). Addresses are
+// handed to the browser only in a windowed game run (windowed and not a scenario); otherwise they are
+// only recorded.
 class Services {
 public:
     struct Config {
         Settings settings;
         bool scenario = false;
         bool windowed = false;
-        std::string dataDirectory;  // where analytics.jsonl goes; empty: the user's data directory
-        WebOpener::Spawner spawner; // replaces the posix_spawnp start of xdg-open (tests)
-        uint64_t seed = 1;          // the ad network's fill rolls
+        std::string dataDirectory;    // where analytics.jsonl goes; empty: the user's data directory
+        WebOpener::Launcher launcher; // replaces the hand-over to the system's browser (tests)
+        uint64_t seed = 1;            // the ad network's fill rolls
     };
 
     explicit Services(Config config);
@@ -59,6 +61,9 @@ public:
     void resetRun();
     // The scenario `mark`: later analytics and opened queries look only at what came after.
     void mark();
+    // Another seed for the ad network's fill rolls, in this run and every later one (a scenario's
+    // `seed` line, before any roll).
+    void setSeed(uint64_t seed);
 
     AdNetwork& ads() { return *ads_; }
     SplashAd& splash() { return *splash_; }

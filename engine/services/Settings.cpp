@@ -1,26 +1,20 @@
-// engine/services/Settings.cpp — reading assets/settings.json (with nlohmann-json) against a table of keys.
-// nlohmann-json appears in this file only within engine/services.
+// engine/services/Settings.cpp — reading assets/settings.json (through JsonValue) against a table of keys.
 #include "engine/services/Settings.hpp"
 
 #include "engine/data/JsonValue.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetFile.hpp"
 #include "engine/services/WebAddress.hpp"
 
 namespace engine {
 
 namespace {
-using nlohmann::json;
+using json = JsonValue;
 
 // What a string setting must look like.
 enum class Text { Address, PackageId, Identifier, Status, Free };
@@ -75,22 +69,6 @@ bool textFits(Text rule, const std::string& s, std::string& expected) {
     return false;
 }
 
-std::string describe(const json& v) {
-    switch (v.type()) {
-    case json::value_t::object:
-        return "an object";
-    case json::value_t::array:
-        return "a list";
-    case json::value_t::null:
-        return "null";
-    default: {
-        std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
-        if (s.size() > 60) s = s.substr(0, 57) + "...";
-        return s;
-    }
-    }
-}
-
 std::string number(double x) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", x);
@@ -106,9 +84,9 @@ struct Key {
 Key textKey(std::string pointer, std::string* target, Text rule) {
     return {std::move(pointer), [target, rule](const json& v, std::string& expected, std::string& kept) {
                 kept = "\"" + *target + "\"";
-                std::string value = v.is_string() ? v.get<std::string>() : std::string();
+                std::string value = v.isString() ? v.text : std::string();
                 bool fits = textFits(rule, value, expected); // fills `expected` either way
-                if (!v.is_string() || !fits) return false;
+                if (!v.isString() || !fits) return false;
                 *target = std::move(value);
                 return true;
             }};
@@ -118,8 +96,8 @@ Key numberKey(std::string pointer, double* target, double min, double max) {
     return {std::move(pointer), [=](const json& v, std::string& expected, std::string& kept) {
                 expected = "a number from " + number(min) + " to " + number(max);
                 kept = number(*target);
-                if (!v.is_number()) return false;
-                double x = v.get<double>();
+                if (!v.isNumber()) return false;
+                double x = v.asDouble();
                 if (!(x >= min && x <= max)) return false;
                 *target = x;
                 return true;
@@ -130,8 +108,8 @@ Key boolKey(std::string pointer, bool* target) {
     return {std::move(pointer), [=](const json& v, std::string& expected, std::string& kept) {
                 expected = "true or false";
                 kept = *target ? "true" : "false";
-                if (!v.is_boolean()) return false;
-                *target = v.get<bool>();
+                if (!v.isBool()) return false;
+                *target = v.boolean;
                 return true;
             }};
 }
@@ -159,6 +137,9 @@ std::vector<Key> keysOf(Settings& s) {
                   kLongest),
         numberKey("/simulator/rewardedSeconds", &sim.rewardedSeconds, 0.0, kLongest),
         numberKey("/simulator/splashSeconds", &sim.splashSeconds, 0.0, kLongest),
+        boolKey("/simulator/interstitialPacing", &sim.interstitialPacing),
+        numberKey("/simulator/interstitialGraceSeconds", &sim.interstitialGraceSeconds, 0.0, kLongest),
+        numberKey("/simulator/interstitialIntervalSeconds", &sim.interstitialIntervalSeconds, 0.0, kLongest),
         textKey("/simulator/analyticsStatus", &sim.analyticsStatus, Text::Status),
     };
 }
@@ -171,8 +152,9 @@ bool isSection(const std::vector<Key>& keys, const std::string& pointer) {
 }
 
 void walk(const json& object, const std::string& at, const std::vector<Key>& keys, const std::string& file) {
-    for (const auto& [name, value] : object.items()) {
-        std::string pointer = at + "/" + JsonValue::pointerPart(name);
+    for (size_t i = 0; i < object.keys.size(); ++i) {
+        const json& value = object.items[i];
+        std::string pointer = at + "/" + JsonValue::pointerPart(object.keys[i]);
         const Key* key = nullptr;
         for (const Key& k : keys)
             if (k.pointer == pointer) key = &k;
@@ -180,54 +162,46 @@ void walk(const json& object, const std::string& at, const std::vector<Key>& key
             std::string expected, kept;
             if (!key->apply(value, expected, kept))
                 Log::error("settings: " + file + ":" + pointer + ": expected " + expected + ", found " +
-                           describe(value) + "; using " + kept);
+                           value.describe() + "; using " + kept);
             continue;
         }
         if (isSection(keys, pointer)) {
-            if (value.is_object())
+            if (value.isObject())
                 walk(value, pointer, keys, file);
             else
-                Log::error("settings: " + file + ":" + pointer + ": expected an object, found " +
-                           describe(value) + "; using the defaults of its keys");
+                Log::error("settings: " + file + ":" + pointer + ": " + value.expected("an object") +
+                           "; using the defaults of its keys");
             continue;
         }
         Log::error("settings: " + file + ":" + pointer + ": unknown key; ignored");
     }
 }
 
-void lineAndColumn(std::string_view text, size_t byte, size_t& line, size_t& column) {
-    line = 1;
-    column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
 } // namespace
 
 Settings Settings::parse(std::string_view text, const std::string& file) {
     Settings s;
     json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        size_t line = 0, column = 0;
-        // The parser counts the byte after the one it stopped at.
-        lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-        Log::error("settings: " + file + " (line " + std::to_string(line) + ", column " +
-                   std::to_string(column) + "): not valid JSON; using the defaults");
-        return s;
-    } catch (const json::out_of_range&) {
-        // A number too large for a double ("1e999"): the parser reports it without a position.
-        Log::error("settings: " + file + ": holds a number too large to read; using the defaults");
+    json::ParseError error;
+    if (!json::parse(text, doc, error)) {
+        switch (error.kind) {
+        case json::ParseError::Kind::Syntax:
+            Log::error("settings: " + file + " (line " + std::to_string(error.line) + ", column " +
+                       std::to_string(error.column) + "): not valid JSON; using the defaults");
+            break;
+        case json::ParseError::Kind::NumberTooLarge:
+            Log::error("settings: " + file + ": holds a number too large to read; using the defaults");
+            break;
+        case json::ParseError::Kind::DuplicateKey:
+        case json::ParseError::Kind::TooDeep:
+        case json::ParseError::Kind::TooLarge: // a file refused unread; parse never gives it
+            Log::error("settings: " + error.message(file) + "; using the defaults");
+            break;
+        }
         return s;
     }
-    if (!doc.is_object()) {
-        Log::error("settings: " + file + ": expected an object of settings, found " + describe(doc) +
+    if (!doc.isObject()) {
+        Log::error("settings: " + file + ": " + doc.expected("an object of settings") +
                    "; using the defaults");
         return s;
     }
@@ -236,15 +210,17 @@ Settings Settings::parse(std::string_view text, const std::string& file) {
 }
 
 Settings Settings::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        int err = errno;
-        Log::error("settings: cannot read " + path + " (" + std::strerror(err) + "); using the defaults");
+    std::string text, why;
+    switch (readAssetFile(path, text, &why, kMaxFileBytes)) {
+    case AssetRead::ok:
+        return parse(text, path);
+    case AssetRead::tooLarge:
+        Log::error("settings: " + path + ": " + why + "; not read, using the defaults");
+        return Settings{};
+    default:
+        Log::error("settings: cannot read " + path + " (" + why + "); using the defaults");
         return Settings{};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
 }
 
 } // namespace engine

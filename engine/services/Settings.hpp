@@ -1,6 +1,7 @@
 // engine/services/Settings.hpp — the build's settings (assets/settings.json): addresses, identifiers and
 // how the simulated ad network and analytics behave.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ public:
         double interstitialCloseDelaySeconds = 1.5;
         double rewardedSeconds = 5.0;
         double splashSeconds = 2.0;
+        // Interstitial pacing (scenarios: only after `ads pacing on`). No interstitial in the first
+        // minute and a half of a run, so a new player reaches play before any; then at most one a
+        // minute, about one per chase level; never over a cut-scene.
+        bool interstitialPacing = true;
+        double interstitialGraceSeconds = 90.0;
+        double interstitialIntervalSeconds = 60.0;
         std::string analyticsStatus = "available"; // what the dependency check reports
     };
 
@@ -40,7 +47,10 @@ public:
     Ads ads;
     Simulator simulator;
 
-    // Reads the file; a missing or unreadable file gives the defaults with one line.
+    // A settings file is a page of keys; one over this is refused unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+
+    // Reads the file; a missing, unreadable or too large file gives the defaults with one line.
     static Settings load(const std::string& path);
     // The same from text; `file` names it in messages.
     static Settings parse(std::string_view text, const std::string& file);

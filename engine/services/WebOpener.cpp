@@ -1,16 +1,13 @@
-// engine/services/WebOpener.cpp — the check, the record and the hand-over to xdg-open.
+// engine/services/WebOpener.cpp — the check, the record and the hand-over to the browser.
 #include "engine/services/WebOpener.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/services/ProcessLauncher.hpp"
+#include "engine/platform/Browser.hpp"
 #include "engine/services/WebAddress.hpp"
 
 namespace engine {
 
-WebOpener::WebOpener(bool launch, Spawner spawner)
-    : launch_(launch), spawner_(std::move(spawner)), launcher_(std::make_unique<ProcessLauncher>()) {}
-
-WebOpener::~WebOpener() = default;
+WebOpener::WebOpener(bool launch, Launcher launcher) : launch_(launch), launcher_(std::move(launcher)) {}
 
 bool WebOpener::openUrl(std::string_view address) {
     std::string why;
@@ -20,11 +17,14 @@ bool WebOpener::openUrl(std::string_view address) {
     }
     opened_.emplace_back(address);
     if (!launch_) return true;
-    std::vector<std::string> argv{"xdg-open", std::string(address)};
-    if (spawner_)
-        spawner_(argv);
-    else
-        launcher_->launch(argv); // a failure to start is its own line; the address still counts as opened
+    const std::string& accepted = opened_.back();
+    std::string error;
+    // A failed hand-over is its own line; the address still counts as opened, as a tap on a phone
+    // whose browser did not come up would.
+    if (launcher_)
+        launcher_(accepted);
+    else if (!openInBrowser(accepted, error))
+        Log::error("services: cannot hand " + quotedAddress(accepted) + " to the browser: " + error);
     return true;
 }
 
@@ -32,10 +32,6 @@ bool WebOpener::openedSinceMark(std::string_view prefix) const {
     for (size_t i = mark_; i < opened_.size(); ++i)
         if (std::string_view(opened_[i]).starts_with(prefix)) return true;
     return false;
-}
-
-void WebOpener::reap() {
-    if (launcher_->running() > 0) launcher_->reap();
 }
 
 void WebOpener::resetRun() {

@@ -1,6 +1,7 @@
 // engine/timeline/PlayableDirector.cpp — building the graph, advancing the playhead, evaluating tracks.
 #include "engine/timeline/PlayableDirector.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,7 +14,21 @@ namespace engine {
 
 namespace {
 constexpr double kEndTolerance = 1e-6; // the waits' tolerance: thirty steps of 1/60 s reach 0.5 s
+
+// The directors of every world that hold a graph (playing or paused): entered in play(), left in
+// halt() and in the destructor, which a dropped world (a kill) reaches without onDisabled.
+std::vector<const PlayableDirector*>& withGraph() {
+    static std::vector<const PlayableDirector*> list;
+    return list;
 }
+void enter(const PlayableDirector* d) {
+    std::vector<const PlayableDirector*>& list = withGraph();
+    if (std::find(list.begin(), list.end(), d) == list.end()) list.push_back(d);
+}
+void leave(const PlayableDirector* d) {
+    std::erase(withGraph(), d);
+}
+} // namespace
 
 struct PlayableDirector::Graph {
     struct Track {
@@ -57,6 +72,21 @@ void PlayableDirector::reflect(Reflector<PlayableDirector>& r) {
         .method("stop", &PlayableDirector::stop)
         .method("pause", &PlayableDirector::pause)
         .method("resume", &PlayableDirector::resume);
+}
+
+PlayableDirector::~PlayableDirector() {
+    leave(this);
+}
+
+bool PlayableDirector::underway() const {
+    if (!graph_ || state_ == DirectorState::Stopped) return false;
+    return wrapMode == WrapMode::Loop || time_ < graph_->asset->duration - kEndTolerance;
+}
+
+bool PlayableDirector::anyUnderway(const World& world) {
+    for (const PlayableDirector* d : withGraph())
+        if (&d->world() == &world && d->underway()) return true;
+    return false;
 }
 
 const TimelineAsset* PlayableDirector::asset() const {
@@ -115,6 +145,7 @@ void PlayableDirector::play() {
         g->tracks.push_back(std::move(t));
     }
     graph_ = std::move(g);
+    enter(this);
     state_ = DirectorState::Playing;
     holdFrame_ = world().frameCount();
     step(0.0, 0.0);
@@ -137,6 +168,7 @@ void PlayableDirector::resume() {
 
 void PlayableDirector::halt(bool notify) {
     graph_.reset();
+    leave(this);
     state_ = DirectorState::Stopped;
     time_ = 0;
     if (notify) onStopped.invoke();

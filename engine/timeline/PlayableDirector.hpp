@@ -36,6 +36,8 @@ enum class WrapMode { Hold, Loop, None };
 // stays alive to the end of the pass, and the tracks after one that stopped this director are skipped.
 class PlayableDirector : public Component {
 public:
+    ~PlayableDirector() override;
+
     std::string timeline;       // assets/timelines/<timeline>.json
     List<Ref<Object>> bindings; // the bound object of each track, in track order; missing: unbound
     bool playOnAwake = true;    // play each time the director becomes live
@@ -61,6 +63,14 @@ public:
     const TimelineAsset* asset() const; // loads the named file on first use; null when it cannot
     // The mixer node of track `index` while a graph exists (playing or paused), else null.
     const Playable* trackMixer(int index) const;
+
+    // Part-way through its timeline: playing or paused, with the playhead before the end. A director
+    // holding its last moment (WrapMode::Hold past the end) has nothing more to show and is not; a
+    // looping one always is. The time scale does not matter: a paused game holds the playhead mid-way.
+    bool underway() const;
+    // Whether any director of `world` is underway (a cut-scene is on screen). Looks only at the
+    // directors that hold a graph, not at the scene.
+    static bool anyUnderway(const World& world);
 
 protected:
     void onEnabled() override;

@@ -36,7 +36,7 @@ private:
         return false;
     }
     bool expected(const std::string& ptr, const JsonValue& at, const std::string& what) {
-        return error(ptr, at, "expected " + what + ", found " + at.kindName());
+        return error(ptr, at, at.expected(what));
     }
     static std::string child(const std::string& ptr, std::string_view key) {
         return ptr + "/" + JsonValue::pointerPart(key);

@@ -1,5 +1,6 @@
 // engine/ui/TextLabel.hpp — a UTF-8 text in a UI rectangle. It never takes touches.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "engine/ui/Graphic.hpp"
@@ -23,10 +24,20 @@ public:
 
     static void reflect(Reflector<TextLabel>& r);
 
+    // A label is read by people: far past a screenful, its layout and glyph quads would cost
+    // gigabytes. A longer text is cut to this (at a UTF-8 character boundary) with one line, when it
+    // is set and when the label is enabled (which covers the scene data's "text").
+    static constexpr size_t kMaxTextBytes = size_t(64) << 10;
+
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text);
+
+protected:
+    void onEnabled() override;
 
 private:
+    void bound();
+
     std::string text_; // the scene data's "text"
 };
 

@@ -1,6 +1,9 @@
 // game/ads/InAppPurchaseScript.cpp — the coin wallet.
 #include "game/ads/InAppPurchaseScript.hpp"
 
+#include <climits>
+#include <string>
+
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
@@ -11,6 +14,7 @@
 #include "game/combat/GameManager.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/profile/StoredValue.hpp"
 #include "game/screens/LevelSelection.hpp"
 
 engine::Ref<InAppPurchaseScript> InAppPurchaseScript::_instance;
@@ -23,8 +27,18 @@ struct LadderSlot {
 };
 constexpr LadderSlot kLadder[6] = {{0, 0}, {2, 1500}, {4, 4000}, {6, 7500}, {8, 10000}, {10, 20000}};
 
+constexpr double kFlashSeconds = 2.0;
+// The engine's own tolerance for a wait: thirty steps of 1/60 s make half a second.
+constexpr double kWaitTolerance = 1e-6;
+
 void addCoins(int amount) {
     Preferences::Instance().coins(Preferences::AddCoinsClamped(Preferences::Instance().coins(), amount));
+}
+
+// A slot's stored count of advances, read soundly: never negative. A count above the payout count
+// is sound (it never pays again).
+int storedCount(const std::string& key) {
+    return StoredValue::inRange(key, engine::Prefs::getInt(key, 0), 0, INT_MAX);
 }
 } // namespace
 
@@ -159,12 +173,15 @@ void InAppPurchaseScript::Purchase(int K) {
         const engine::Ref<engine::TextLabel>* labels[6] = {nullptr,     &RewardTxt1, &RewardTxt2,
                                                            &RewardTxt3, &RewardTxt4, &RewardTxt5};
         std::string key = StoredKeys::withIndex(StoredKeys::rtcPrefix, K);
-        *counts[K] = engine::Prefs::getInt(key, 0) + 1;
+        const int count = storedCount(key);
+        *counts[K] = count < INT_MAX ? count + 1 : count; // the last count there is stays
         engine::Prefs::setInt(key, *counts[K]); // no flush of its own: the next profile save persists it
         if (engine::Prefs::getInt(key, 0) == kLadder[K].payoutCount) {
             addCoins(kLadder[K].coins);
             UpdateCoins();
             slotButton(*labels[K]).interactable = false;
+            // The video that advanced the slot has just flashed the flat reward; the prize replaces it.
+            ShowText("You Got " + std::to_string(kLadder[K].coins) + " Coins");
         }
         (*labels[K])->setText(std::to_string(engine::Prefs::getInt(key, 0)));
         return;
@@ -176,19 +193,28 @@ void InAppPurchaseScript::RewardButtonDeActive() {
     const engine::Ref<engine::TextLabel>* labels[6] = {nullptr,     &RewardTxt1, &RewardTxt2,
                                                        &RewardTxt3, &RewardTxt4, &RewardTxt5};
     for (int slot = 1; slot <= 5; ++slot)
-        if (engine::Prefs::getInt(StoredKeys::withIndex(StoredKeys::rtcPrefix, slot), 0) ==
-            kLadder[slot].payoutCount)
+        if (storedCount(StoredKeys::withIndex(StoredKeys::rtcPrefix, slot)) == kLadder[slot].payoutCount)
             slotButton(*labels[slot]).interactable = false;
 }
 
+// Not queued: a new message replaces the one shown and gets its full time. The earlier flash is
+// stopped, so its end can no longer hide the newer message early (the flash is the wallet's only
+// sequence).
 void InAppPurchaseScript::ShowText(std::string Str) {
+    stopAllSequences();
     start(flash(std::move(Str)), "ShowText");
 }
 
+// The wallet survives scene loads and its flash must not: the hold is counted frame by frame, so
+// that the first frame of another scene ends it instead of carrying the message over the new
+// screen. Game time, as a wait would count it: a paused game holds the message.
 engine::Sequence InAppPurchaseScript::flash(std::string message) {
     InsText->object().parentRef()->setActive(true);
     InsText->setText(message);
-    co_await wait(2.0);
+    const double shownAt = world().time();
+    do {
+        co_await nextFrame();
+    } while (!world().sceneLoadedThisFrame() && world().time() - shownAt < kFlashSeconds - kWaitTolerance);
     InsText->object().parentRef()->setActive(false);
 }
 

@@ -61,6 +61,8 @@ protected:
     void onDisabled() override;
 
 private:
+    // The wallet's only sequence: ShowText stops the running one before it starts the next, so any
+    // other sequence given to the wallet would be stopped by every message.
     engine::Sequence flash(std::string message);
     void purchaseLevelOnVideo();
     int lastRequestedSlot_ = -1;

@@ -7,8 +7,8 @@
 
 void ChildCounter::reflect(engine::Reflector<ChildCounter>&) {}
 
-// Stays enabled: the report repeats every frame while the object is empty, which the victory
-// report tolerates.
+// Stays enabled: the report repeats every frame while the object is empty; the controller counts only
+// the first one of its scene.
 void ChildCounter::onUpdate() {
     if (object().childCount() == 0) GameManager::Instance->LevelComplete();
 }

@@ -13,14 +13,19 @@
 #include "engine/prefs/Prefs.hpp"
 #include "game/combat/ChildCounter.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/profile/StoredValue.hpp"
 
 engine::Ref<EnemySpawner> EnemySpawner::Instance;
 
 namespace {
 
-// The spawner's mode, read afresh at every use; 0 when absent.
+// The spawner's mode, read afresh at every use; 0 when absent. It picks one of the four enemy sets:
+// a value outside 0..4 means no set, and is read as 0 (no enemies, no bombs) rather than as a
+// neighbouring set.
 int modeSimple() {
-    return engine::Prefs::getInt(StoredKeys::modeSimple, 0);
+    const int mode = engine::Prefs::getInt(StoredKeys::modeSimple, 0);
+    if (mode >= 0 && mode <= 4) return mode;
+    return StoredValue::readAs(StoredKeys::modeSimple, mode, 0, "0..4");
 }
 
 bool fewerThanTwoNames(const engine::List<engine::Ref<engine::Object>>& points) {

@@ -12,8 +12,11 @@
 #include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/profile/StoredValue.hpp"
 #include "game/roster/PlayerSelectionScript.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 
 engine::Ref<GameManager> GameManager::Instance;
 bool GameManager::IFRewardVedioLevel = false;
@@ -32,7 +35,8 @@ void GameManager::reflect(engine::Reflector<GameManager>& r) {
         .field("FpsAimCanvas", &GameManager::FpsAimCanvas)
         .field("VictoryPanel", &GameManager::VictoryPanel)
         .field("LevelFader", &GameManager::LevelFader)
-        .field("EnemiesSpawner", &GameManager::EnemiesSpawner);
+        .field("EnemiesSpawner", &GameManager::EnemiesSpawner)
+        .field("replayButtons", &GameManager::replayButtons);
     r.method("LevelComplete", &GameManager::LevelComplete)
         .method("openvictoryPanel", &GameManager::openvictoryPanel)
         .method("FinalComplete", &GameManager::FinalComplete)
@@ -50,23 +54,35 @@ void GameManager::reflect(engine::Reflector<GameManager>& r) {
 void GameManager::onCreated() {
     Instance = this;
     Storeintvalue1 = PlayerSelectionScript::previus;
-    // The stored value is itself the index: an entry that is not owned reads 0 and rides bike 0.
-    int owned = engine::Prefs::getInt(StoredKeys::withIndex(StoredKeys::plPrefix, Storeintvalue1), 0);
+    // The stored value is itself the index: an entry that is not owned reads 0 and rides bike 0. A
+    // value other than 0 and the entry's own index owns nothing (the roster screens read it so too)
+    // and is read as 0 rather than reaching another entry's player object.
+    const std::string key = StoredKeys::withIndex(StoredKeys::plPrefix, Storeintvalue1);
+    int owned = engine::Prefs::getInt(key, 0);
+    if (owned != 0 && owned != Storeintvalue1)
+        owned = StoredValue::readAs(key, owned, 0, "0 or " + std::to_string(Storeintvalue1));
     PlayerToStore = PlTrMans[owned];
 }
 
+// A level granted through a video is played once: no panel offers another go at it (its completion
+// hides Next as well).
 void GameManager::onFirstFrame() {
     PlayerToStore->setActive(true);
     if (!levelManager) levelManager = world().findFirst<LevelManager>();
+    if (IFRewardVedioLevel)
+        for (int i = 0; i < replayButtons.count(); ++i) replayButtons[i]->setActive(false);
 }
 
 int GameManager::levelCount() const {
     return levelManager->LevelClassArray[ModeSelectionScript::ModeNum].Levels.count();
 }
 
-// The counter repeats this every frame while its group is empty: each run only re-hides the overlay
-// and schedules one more (idempotent) opening of the panel.
+// Only the first report of the scene counts. The counter repeats its report every frame while its
+// group is empty (and the finish may report the same win): a later report that opened the panel again
+// would bring Continue back after Continue had hidden it, and pay the win twice.
 void GameManager::LevelComplete() {
+    if (victoryReported_) return;
+    victoryReported_ = true;
     FpsAimCanvas->setActive(false);
     schedule([this] { openvictoryPanel(); }, 0.5, "openvictoryPanel");
 }
@@ -93,8 +109,8 @@ engine::Sequence GameManager::waitlevelComplete() {
         co_return;
     }
     const int count = levelCount();
-    int level = Preferences::Instance().Level();
-    int unlocked = Preferences::Instance().LevelUnlock();
+    int level = LevelProgress::Level(count);
+    int unlocked = LevelProgress::LevelUnlock(count);
     engine::Log::write("LevelVal--" + std::to_string(level));
     engine::Log::write("UnlockVal--" + std::to_string(unlocked));
     engine::Log::write("LevelManClasArr--" + std::to_string(count));
@@ -108,7 +124,7 @@ engine::Sequence GameManager::waitlevelComplete() {
     co_await wait(0.2);
     pnGamePlay->setActive(false);
     pnLevelComplete->setActive(true);
-    if (Preferences::Instance().Level() >= count - 1) {
+    if (LevelProgress::Level(count) >= count - 1) {
         nextButton->setActive(false);
         MoreGameButton->setActive(true);
     }
@@ -130,23 +146,26 @@ void GameManager::ShowAimCanvas() {
     engine::Log::write("CanvasTest");
 }
 
+// Every way out of the level ends a video grant, so that no later start plays the granted level again;
+// Next, hidden on such a level, would not move the profile on from it either.
 void GameManager::btn_Next() {
     SoundManager::Instance()->PlayBtnClickSound();
-    IFRewardVedioLevel = false; // the video-opened level is played once
-    int level = Preferences::Instance().Level();
-    if (level < levelCount() - 1) Preferences::Instance().Level(level + 1);
+    const bool granted = VideoLevel::Granted();
+    VideoLevel::End();
+    int level = LevelProgress::Level(levelCount());
+    if (!granted && level < levelCount() - 1) Preferences::Instance().Level(level + 1);
     world().loadScene("LoadingScene");
 }
 
 void GameManager::btn_Replay() {
     SoundManager::Instance()->PlayBtnClickSound();
-    IFRewardVedioLevel = false;
+    VideoLevel::End();
     world().loadScene("LoadingScene");
 }
 
 void GameManager::btn_MainMenu() {
     SoundManager::Instance()->PlayBtnClickSound();
-    IFRewardVedioLevel = false;
+    VideoLevel::End();
     world().setTimeScale(1);
     start(LoadMainMenuTimeDelay(), "LoadMainMenuTimeDelay");
 }

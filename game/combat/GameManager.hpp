@@ -26,14 +26,16 @@ public:
     engine::Ref<engine::Object> VictoryPanel;
     engine::Ref<engine::Object> LevelFader;
     engine::Ref<engine::Object> EnemiesSpawner; // carries the enemy-group ChildCounter
+    // The Replay buttons of every panel, hidden on a level granted through a video.
+    engine::List<engine::Ref<engine::Object>> replayButtons;
 
     // The controller of the loaded combat scene; replaced by each new one, never cleared.
     static engine::Ref<GameManager> Instance;
-    // True while the level to be played was opened through a rewarded video: combat level activation
-    // then plays LevelToPLayOnVideo of LevelSelection, and its completion unlocks nothing. Set by the
-    // wallet's slot 6; cleared when a level is picked through the level buttons and when the
-    // video-opened level is left (Next, Replay, Main Menu), so such a level is played once instead of
-    // for the rest of the run.
+    // True while the level to be played was opened through a rewarded video: either flow then plays
+    // LevelToPLayOnVideo of LevelSelection, and its completion unlocks nothing. Set by the wallet's
+    // slot 6; ended as VideoLevel says (the level left by any way, a level picked through the level
+    // buttons, level selection left), so such a level is played once instead of for the rest of the
+    // run.
     static bool IFRewardVedioLevel;
 
     static void reflect(engine::Reflector<GameManager>& r);
@@ -58,4 +60,6 @@ private:
     engine::Sequence waitlevelComplete();
     engine::Sequence waitGameOver();
     engine::Sequence LoadMainMenuTimeDelay();
+
+    bool victoryReported_ = false; // the victory panel opens once per victory
 };

@@ -8,9 +8,10 @@
 #include "engine/data/Reflector.hpp"
 #include "engine/data/TypeRegistry.hpp"
 #include "game/combat/GameManager.hpp"
-#include "game/profile/Preferences.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/LevelSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 
 void LevelManager::reflect(engine::Reflector<LevelManager>& r) {
     r.field("PlayerBike", &LevelManager::PlayerBike)
@@ -33,15 +34,14 @@ void LevelManager::onCreated() {
 void LevelManager::onFirstFrame() {
     PlayerBike = GameManager::Instance->PlayerToStore;
     setMinimapTarget(PlayerBike);
-    engine::Log::write("level " + std::to_string(Preferences::Instance().Level()));
+    const engine::List<engine::Ref<engine::Object>>& levels =
+        LevelClassArray[ModeSelectionScript::ModeNum].Levels;
+    engine::Log::write("level " + std::to_string(LevelProgress::Level(levels.count())));
     engine::Log::write("ModeNum " + std::to_string(ModeSelectionScript::ModeNum));
     schedule([this] { PlayerTOActivate(); }, 1.5, "PlayerTOActivate");
-    int index = Preferences::Instance().Level();
-    if (GameManager::IFRewardVedioLevel) {
+    if (VideoLevel::Granted())
         engine::Log::write("LEvelOnPlayVideo__" + std::to_string(LevelSelection::LevelToPLayOnVideo));
-        index = LevelSelection::LevelToPLayOnVideo;
-    }
-    LevelClassArray[ModeSelectionScript::ModeNum].Levels[index]->setActive(true);
+    levels[VideoLevel::LevelToPlay(levels.count())]->setActive(true);
 }
 
 void LevelManager::PlayerTOActivate() {

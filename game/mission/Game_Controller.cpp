@@ -14,7 +14,9 @@
 #include "game/mission/Level_Controller.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/roster/CharacterSelection.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 #include "kit/minimap/Minimap.hpp"
 
 engine::Ref<Game_Controller> Game_Controller::instance;
@@ -32,6 +34,7 @@ void Game_Controller::reflect(engine::Reflector<Game_Controller>& r) {
         .field("pnGameOver", &Game_Controller::pnGameOver)
         .field("pnPause", &Game_Controller::pnPause)
         .field("nextButton", &Game_Controller::nextButton)
+        .field("replayButtons", &Game_Controller::replayButtons)
         .field("animated_lvl_complete", &Game_Controller::animated_lvl_complete)
         .field("isCompleted", &Game_Controller::isCompleted)
         .field("isOver", &Game_Controller::isOver)
@@ -72,7 +75,7 @@ void Game_Controller::onFirstFrame() {
     minimap_enable->requireComponent<kit::Minimap>().setEnabled(true);
     if (!_levelManager) _levelManager = world().findFirst<Level_Controller>();
 
-    int level = Preferences::Instance().Level();
+    int level = VideoLevel::LevelToPlay(levelCount());
     engine::Object& vehicle = *player[CharacterSelection::CurrentPlayer];
     vehicle.setActive(true);
     engine::Object& spawn = *player_spawnpoints[level];
@@ -88,30 +91,38 @@ void Game_Controller::onFirstFrame() {
         InAppPurchaseScript::_instance->CoinBar();
         freeMode->setActive(true);
     }
+    if (VideoLevel::Granted()) hideNextAndReplay();
     adService().ShowInterstitial();
 }
 
+// A level granted through a video is played once: no panel offers another go at it, nor a way on that
+// the profile has not unlocked.
+void Game_Controller::hideNextAndReplay() {
+    nextButton->setActive(false);
+    for (int i = 0; i < replayButtons.count(); ++i) replayButtons[i]->setActive(false);
+}
+
 int Game_Controller::levelCount() const {
-    return _levelManager->_Levels[ModeSelectionScript::ModeNum].Levels.count();
+    return _levelManager->levelCount();
 }
 
 void Game_Controller::LevelComplete() {
     isCompleted = true;
     engine::Log::write("Level Complete Fun");
     if (isOver) return;
-    CondiotionChkGameComplete();
+    if (!VideoLevel::Granted()) CondiotionChkGameComplete(); // a granted level unlocks nothing
     start(waitlevelComplete(), "waitlevelComplete");
 }
 
 // The unlock rule: only completing the highest unlocked level opens the next one, and never past the
 // mode's level count.
 void Game_Controller::CondiotionChkGameComplete() {
-    Preferences profile = Preferences::Instance();
+    const int level = LevelProgress::Level(levelCount());
+    const int unlocked = LevelProgress::LevelUnlock(levelCount());
     engine::Log::write("Level Complete");
-    engine::Log::write("LevelValue==" + std::to_string(profile.Level()));
-    engine::Log::write("LevelUnlockValue==" + std::to_string(profile.LevelUnlock()));
-    if (profile.Level() == profile.LevelUnlock() && profile.LevelUnlock() < levelCount())
-        profile.LevelUnlock(profile.LevelUnlock() + 1);
+    engine::Log::write("LevelValue==" + std::to_string(level));
+    engine::Log::write("LevelUnlockValue==" + std::to_string(unlocked));
+    if (level == unlocked && unlocked < levelCount()) Preferences::Instance().LevelUnlock(unlocked + 1);
 }
 
 engine::Sequence Game_Controller::waitlevelComplete() {
@@ -121,7 +132,7 @@ engine::Sequence Game_Controller::waitlevelComplete() {
     co_await wait(5.0);
     animated_lvl_complete->setActive(false);
     pnLevelComplete->setActive(true);
-    if (Preferences::Instance().Level() + 1 >= levelCount()) nextButton->setActive(false);
+    if (LevelProgress::Level(levelCount()) + 1 >= levelCount()) nextButton->setActive(false);
     adService().ShowInterstitial();
     adService().ShowABanner();
     co_await wait(2.0);
@@ -145,18 +156,22 @@ engine::Sequence Game_Controller::waitGameOver() {
 }
 
 // Next and Replay leave the time scale and the audio pause as they are: the loading screen restores
-// the time scale.
+// the time scale. Every way out of the level ends a video grant, so that no later start plays the
+// granted level again; Next, hidden on such a level, would not move the profile on from it either.
 void Game_Controller::NextBtn() {
-    Preferences profile = Preferences::Instance();
-    profile.Level(profile.Level() + 1);
+    const bool granted = VideoLevel::Granted();
+    VideoLevel::End();
+    if (!granted) Preferences::Instance().Level(LevelProgress::Level(levelCount()) + 1);
     world().loadScene("LoadingScene");
 }
 
 void Game_Controller::btn_Replay() {
+    VideoLevel::End();
     world().loadScene("LoadingScene");
 }
 
 void Game_Controller::btn_MainMenu() {
+    VideoLevel::End();
     world().setTimeScale(1);
     adService().HideABanner();
     start(LoadNextSceneTimeDelay(), "LoadNextSceneTimeDelay");
@@ -198,8 +213,7 @@ void Game_Controller::DamgeCarInsatance() {
 
 // Neither freeze is lifted later in the level.
 void Game_Controller::FreezeEmeny() {
-    int level = Preferences::Instance().Level();
-    enemy[level]->requireComponent<engine::Rigidbody>().setFreezeAll(true);
+    enemy[VideoLevel::LevelToPlay(levelCount())]->requireComponent<engine::Rigidbody>().setFreezeAll(true);
 }
 
 void Game_Controller::FreezePlayer() {
@@ -208,5 +222,5 @@ void Game_Controller::FreezePlayer() {
 
 // Activating an end cut-scene that is already active changes nothing: it completes the level once.
 void Game_Controller::End_cutscene() {
-    end_cutscene[Preferences::Instance().Level()]->setActive(true);
+    end_cutscene[VideoLevel::LevelToPlay(levelCount())]->setActive(true);
 }

@@ -13,8 +13,9 @@ class TextLabel;
 
 class Level_Controller;
 
-// Indices: the profile's Level indexes player_spawnpoints, enemy and end_cutscene in every mode (free
-// mode too); CharacterSelection::CurrentPlayer indexes player. The lists are scene data and must hold
+// Indices: the level played (the profile's Level, or the level granted through a video) indexes
+// player_spawnpoints, enemy and end_cutscene in every mode (free mode too);
+// CharacterSelection::CurrentPlayer indexes player. The lists are scene data and must hold
 // an entry for every index play can reach; a missing one faults the step that asked (engine::List).
 class Game_Controller : public engine::Component {
 public:
@@ -23,6 +24,8 @@ public:
     engine::Ref<engine::Object> pnGameOver;
     engine::Ref<engine::Object> pnPause;
     engine::Ref<engine::Object> nextButton;
+    // The Replay buttons of every panel, hidden on a level granted through a video.
+    engine::List<engine::Ref<engine::Object>> replayButtons;
     engine::Ref<engine::Object> animated_lvl_complete;
     bool isCompleted = false;
     bool isOver = false;
@@ -64,6 +67,7 @@ protected:
 
 private:
     int levelCount() const; // entries in the current mode's level list
+    void hideNextAndReplay();
     engine::Sequence waitlevelComplete();
     engine::Sequence waitGameOver();
     engine::Sequence LoadNextSceneTimeDelay();

@@ -6,7 +6,9 @@
 #include "engine/data/Reflector.hpp"
 #include "game/ads/MaxSdkManager.hpp"
 #include "game/profile/Preferences.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 
 void Level_Controller::reflect(engine::Reflector<Level_Controller>& r) {
     r.field("_Levels", &Level_Controller::_Levels)
@@ -15,20 +17,23 @@ void Level_Controller::reflect(engine::Reflector<Level_Controller>& r) {
         .field("testLevelNum", &Level_Controller::testLevelNum);
 }
 
+int Level_Controller::levelCount() const {
+    return _Levels[ModeSelectionScript::ModeNum].Levels.count();
+}
+
 // The test override writes the forced level into the stored profile, so it outlives the run. The
 // mission flow controller reads Level on its own first frame: this component comes before it in the
-// play content so that the override is what it reads.
+// play content so that the override is what it reads. A level granted through a video is played (and
+// named to analytics) instead of the profile's, as in combat.
 void Level_Controller::onFirstFrame() {
     if (testLevel) {
-        curLevel = testLevelNum;
         Preferences profile = Preferences::Instance();
         profile._level = testLevelNum;
         profile.Save();
-    } else {
-        curLevel = Preferences::Instance().Level();
     }
-    int level = Preferences::Instance().Level();
-    _Levels[ModeSelectionScript::ModeNum].Levels[level]->setActive(true);
-    engine::Log::write("level " + std::to_string(level));
+    curLevel = VideoLevel::LevelToPlay(levelCount());
+    _Levels[ModeSelectionScript::ModeNum].Levels[curLevel]->setActive(true);
+    engine::Log::write("level " + std::to_string(LevelProgress::Level(levelCount())));
+    if (VideoLevel::Granted()) engine::Log::write("LEvelOnPlayVideo__" + std::to_string(curLevel));
     engine::Ref<MaxSdkManager>(MaxSdkManager::Instance())->OnLevelStartEvent(curLevel);
 }

@@ -21,6 +21,8 @@ public:
 
     static void reflect(engine::Reflector<Level_Controller>& r);
 
+    int levelCount() const; // entries in the current mode's level list
+
 protected:
     void onFirstFrame() override;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Statics.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/profile/StoredValue.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 
 std::optional<Preferences> Preferences::_instance;
@@ -28,7 +29,12 @@ std::string Preferences::unlockKey() {
 void Preferences::Load() {
     _level = engine::Prefs::getInt(StoredKeys::level, 0);
     _levelUnlock = engine::Prefs::getInt(unlockKey(), 0);
-    _coins = engine::Prefs::getInt(StoredKeys::coins, 0);
+    _coins = storedCoins();
+}
+
+// A balance is never negative: the shops compare it with prices and the wallet adds to it.
+int Preferences::storedCoins() {
+    return StoredValue::inRange(StoredKeys::coins, engine::Prefs::getInt(StoredKeys::coins, 0), 0, INT_MAX);
 }
 
 void Preferences::Save() {

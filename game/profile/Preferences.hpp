@@ -5,7 +5,8 @@
 
 // Holds nothing the store does not hold: every access of Instance loads the three values afresh, and
 // every property write saves all three and flushes at once. The unlock key is formed from ModeNum
-// at the moment of the load and of the save.
+// at the moment of the load and of the save. A negative stored balance loads as 0; Level and
+// LevelUnlock load as stored, since only the scenes that hold a mode's level list know their range.
 class Preferences {
 public:
     // A profile loaded afresh, by value: every access is a new profile, so none can outlive another's
@@ -33,6 +34,8 @@ public:
     static std::optional<Preferences> _instance; // the profile returned by the last access
     static void registerStatics();
 
-private:
+    // The stored balance read soundly, for readers that watch the key without a profile.
+    static int storedCoins();
+    // "levelUnlock" + the current ModeNum.
     static std::string unlockKey();
 };

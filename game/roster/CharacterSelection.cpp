@@ -23,6 +23,9 @@ MaxSdkManager& adService() {
 std::string lockKey(int index) {
     return StoredKeys::withIndex(StoredKeys::playerLockedPrefix, index);
 }
+bool owned(int index) {
+    return engine::Prefs::getInt(lockKey(index), 0) == 1;
+}
 void setInteractable(const engine::Ref<engine::Object>& control, bool on) {
     control->requireComponent<engine::Button>().interactable = on;
 }
@@ -69,14 +72,26 @@ void CharacterSelection::onFirstFrame() {
         engine::Prefs::flush();
     }
     CurrentPlayerF();
+    lastOwned_ = 0;
+    started_ = true;
     adService().ShowInterstitial();
     adService().OnPlayerSelectionEvent();
 }
 
+// The first enabling comes before the start, while CurrentPlayer may still hold an earlier visit's
+// index: only a return to the tab is shown here.
+void CharacterSelection::onEnabled() {
+    if (started_) showCharacter(CurrentPlayer);
+}
+
 // Leaving the screen (another tab, another scene) stops the success panel's timer: close the panel
-// with it, or it would still stand there on the next look at this screen.
+// with it, or it would still stand there on the next look at this screen. Play on the other tabs
+// reads CurrentPlayer as it is left here, so a character on view but not bought gives way to the
+// owned one shown last. Only the index changes: the models are set on the return to the tab, as
+// activating one here could wake a model that a scene unload is tearing down.
 void CharacterSelection::onDisabled() {
     if (engine::Object* panel = BuySuccess.get()) panel->setActive(false);
+    if (started_ && !owned(CurrentPlayer)) CurrentPlayer = lastOwned_;
 }
 
 void CharacterSelection::CurrentPlayerF() {
@@ -89,10 +104,20 @@ void CharacterSelection::CurrentPlayerF() {
 void CharacterSelection::showEntry() {
     playerclass[CurrentPlayer].PlayerObject->setActive(true);
     BuyPriceText->setText(std::to_string(playerclass[CurrentPlayer].PlayerPrice));
-    bool owned = engine::Prefs::getInt(lockKey(CurrentPlayer), 0) == 1;
-    BuyPriceObj->setActive(!owned);
-    BuyButton->setActive(!owned);
-    SelectButton->setActive(owned);
+    bool isOwned = owned(CurrentPlayer);
+    BuyPriceObj->setActive(!isOwned);
+    BuyButton->setActive(!isOwned);
+    SelectButton->setActive(isOwned);
+    if (isOwned) lastOwned_ = CurrentPlayer;
+}
+
+// Shows one character with the controls that browsing to it would leave.
+void CharacterSelection::showCharacter(int index) {
+    for (int i = 0; i < playerclass.count(); ++i) playerclass[i].PlayerObject->setActive(i == index);
+    CurrentPlayer = index;
+    showEntry();
+    setInteractable(PreviousButton, index > 0);
+    setInteractable(NextButton, index < playerclass.count() - 1);
 }
 
 void CharacterSelection::Next() {
@@ -131,6 +156,7 @@ void CharacterSelection::BuyConfirm() {
     purchase.commit();
     InAppPurchaseScript::_instance->ActivateCoins();
     CoinText->setText(std::to_string(balance));
+    lastOwned_ = CurrentPlayer;
     start(TracktorBuySuccess(), "TracktorBuySuccess");
     CurrentPlayerF();
 }

@@ -16,7 +16,9 @@ class TextLabel;
 
 // Ownership is "PlayerLocked" + index == 1; character 0 is made owned on the first visit. Browsing
 // stops at both ends through the pressable state of Previous and Next only: the index is never
-// compared with the roster, so the roster needs at least two entries.
+// compared with the roster, so the roster needs at least two entries. No one plays what was not
+// bought: leaving the screen on a character that is not owned puts the owned one shown last back in
+// CurrentPlayer, and a return to the tab shows that character again.
 class CharacterSelection : public engine::Component {
 public:
     std::string NextSceneName;
@@ -50,10 +52,15 @@ public:
 
 protected:
     void onFirstFrame() override;
+    void onEnabled() override;
     void onDisabled() override;
 
 private:
     void showEntry();
+    void showCharacter(int index);
     engine::Sequence LoadNextSceneTimeDelay();
     engine::Sequence TracktorBuySuccess();
+
+    int lastOwned_ = 0;    // the owned character shown last on this visit
+    bool started_ = false; // the screen's start has run: an enabling after it is a return to the tab
 };

@@ -1,6 +1,8 @@
 // game/roster/TractorSelection.cpp — the tractor screen.
 #include "game/roster/TractorSelection.hpp"
 
+#include <climits>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
@@ -11,8 +13,12 @@
 #include "engine/render/Material.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/TextLabel.hpp"
+#include "game/ads/InAppPurchaseScript.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/StoredKeys.hpp"
+#include "game/profile/StoredValue.hpp"
+#include "game/roster/CharacterSelection.hpp"
+#include "game/screens/ModeSelectionScript.hpp"
 
 void TractorSelection::reflect(engine::Reflector<TractorSelection>& r) {
     r.field("TractorMat", &TractorSelection::TractorMat)
@@ -40,12 +46,18 @@ bool TractorSelection::skinUnlocked(int skin) {
     return skin == 1 && engine::Prefs::getInt(StoredKeys::tractorSkin1, 0) == 1;
 }
 
-// `specImg` keeps the scene data's picture until the first switch.
-void TractorSelection::onFirstFrame() {
+// The screen is a tab: it is created once and shown again on each return, so a visit starts here
+// rather than on the first frame. Each one starts at skin 0 with everything that describes a skin
+// (paint, id, lock, Buy or Play, video control, spec sheet) set together; resetting the paint alone
+// would leave the last visit's skin 1 controls asking to be paid for over skin 0's paint. The
+// balance is read afresh too: another tab may have spent coins since the last visit.
+void TractorSelection::onEnabled() {
     int balance = Preferences::Instance().coins();
     Coins->setText(std::to_string(balance));
     engine::Log::write("prefs coins value" + std::to_string(balance));
-    SetNewTexture(0);
+    id = 0;
+    SetNewTexture(id);
+    specImg->sprite = specSpr[id];
 }
 
 // A locked skin must not ride into play: leaving the screen while one is shown (another tab, another
@@ -94,6 +106,7 @@ void TractorSelection::BuyFunction() {
     engine::Prefs::flush();
     purchase.commit();
     Coins->setText(std::to_string(balance - price));
+    InAppPurchaseScript::_instance->ActivateCoins(); // the coin bar shows the new balance at once
     PlayButton->setActive(true);
     LockSprite->setActive(false);
     RewardedVideoBtn->setActive(false);
@@ -107,7 +120,20 @@ engine::Sequence TractorSelection::PurchasedSuccess() {
     PurchasedTrackter->setActive(false);
 }
 
+// Play here always starts a chase with the tractor: the farmer (character 0) is the one who drives
+// it, and the mode must not be one left from an earlier run (combat has no tractor). Mode selection
+// is otherwise the only writer of ModeNum. The stored level may have been picked in another mode, and
+// this path skips level selection, so a level the chase has not unlocked yet gives way to the highest
+// one it has.
 void TractorSelection::Play() {
+    ModeSelectionScript::ModeNum = 0;
+    CharacterSelection::CurrentPlayer = 0;
+    Preferences profile = Preferences::Instance(); // read with ModeNum 0: the chase's unlock
+    // The garage has no level list: only the bottom of the unlock's range is known here (the play
+    // scene keeps the level within the chase's list). A stored unlock below 0 would be written as
+    // the level to play.
+    const int unlocked = StoredValue::inRange(Preferences::unlockKey(), profile.LevelUnlock(), 0, INT_MAX);
+    if (profile.Level() > unlocked) profile.Level(unlocked);
     world().loadScene("LoadingScene");
 }
 

@@ -17,6 +17,7 @@ class TextLabel;
 // tractor draws with; no key or static records it. Skin 0 is free; skin 1 is locked until bought,
 // and its purchase is stored under "TractorSkin1" (1, flushed). A locked skin shows the lock, Buy and
 // the rewarded-video control; an unlocked one shows Play only, so a skin is paid for once.
+// Every visit of the screen, a return to its tab included, starts at skin 0.
 class TractorSelection : public engine::Component {
 public:
     engine::MaterialAsset TractorMat;
@@ -46,7 +47,7 @@ public:
     static bool skinUnlocked(int skin);
 
 protected:
-    void onFirstFrame() override;
+    void onEnabled() override;
     void onDisabled() override;
 
 private:

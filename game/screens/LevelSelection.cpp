@@ -10,10 +10,11 @@
 #include "engine/ui/Image.hpp"
 #include "game/ads/InAppPurchaseScript.hpp"
 #include "game/ads/MaxSdkManager.hpp"
-#include "game/combat/GameManager.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/profile/SoundManager.hpp"
+#include "game/screens/LevelProgress.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 
 engine::Ref<LevelSelection> LevelSelection::_instance;
 int LevelSelection::LevelToPLayOnVideo = 0;
@@ -57,10 +58,12 @@ void LevelSelection::onCreated() {
 void LevelSelection::onFirstFrame() {
     adService().InterstitialAd->present(); // directly, without a readiness check
     world().setTimeScale(1);               // play may have been left while paused
-    engine::Log::write("UnlockVal--" + std::to_string(Preferences::Instance().LevelUnlock()));
+    // The buttons are the mode's level list: a stored unlock below 0 would lock even the first level.
+    const int unlocked = LevelProgress::LevelUnlock(levels.count());
+    engine::Log::write("UnlockVal--" + std::to_string(unlocked));
     for (int i = 0; i < levels.count(); ++i) {
         engine::Button& level = *levels[i];
-        if (i > Preferences::Instance().LevelUnlock()) {
+        if (i > unlocked) {
             // Locked: the button is switched off, so presses do nothing. The lock child is shown by
             // the scene data, not here.
             level.setEnabled(false);
@@ -73,26 +76,32 @@ void LevelSelection::onFirstFrame() {
     }
 }
 
-// Picking through the level buttons also ends any video-opened level: that one is played once.
+// Picking through the level buttons also ends any video grant: Next then plays the picked level.
 void LevelSelection::btnSelectLevel(int levelNum) {
     SoundManager::Instance()->PlayBtnClickSound();
     Preferences::Instance().Level(levelNum); // saves at once, even if the player goes back
-    GameManager::IFRewardVedioLevel = false;
+    VideoLevel::End();
     start(enableNext(), "enableNext");
 }
 
-// Nothing loads until Next; the play scene reads the profile's Level (or the video-opened level).
+// Nothing loads until Next; the play scene plays the profile's Level, or the level a video granted.
 void LevelSelection::Next_BTN() {
     world().loadScene("LoadingScene");
 }
 
+// A grant not played here ends here: it would otherwise reach the next start of the run, even one of
+// another mode (the tractor's Play, a free ride).
 void LevelSelection::btn_back() {
     SoundManager::Instance()->PlayBtnClickSound();
+    VideoLevel::End();
     world().loadScene(NextScen);
 }
 
 // The wallet's slot 6 runs after the video (through the scene's reward wiring) and calls LevelCall.
+// A new request ends the grant of an earlier video: LevelToPLayOnVideo now names the new level, which
+// only its own video may open.
 void LevelSelection::RewardedToLevelPlay(int LevelNum) {
+    VideoLevel::End();
     LevelToPLayOnVideo = LevelNum;
     engine::Log::write("LEvelOnPlayVideo__" + std::to_string(LevelNum));
     SoundManager::Instance()->PlayBtnClickSound();

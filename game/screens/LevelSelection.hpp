@@ -27,7 +27,9 @@ public:
     // once the screen's scene is gone.
     static engine::Ref<LevelSelection> _instance;
     static int LevelToPLayOnVideo;
-    static int VehiclSelect; // read by nothing
+    // Read by nothing: each character drives its own vehicle, so the screen shows no picker; the two
+    // handlers that write it keep their rules for any caller.
+    static int VehiclSelect;
 
     static void reflect(engine::Reflector<LevelSelection>& r);
 

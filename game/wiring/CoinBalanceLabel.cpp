@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "engine/data/Reflector.hpp"
-#include "engine/prefs/Prefs.hpp"
-#include "game/profile/StoredKeys.hpp"
+#include "game/profile/Preferences.hpp"
 
 namespace {
-// The stored key itself: the profile object reloads all of its values on each access.
+// The stored key itself, read soundly: the profile object reloads all of its values on each access.
 int storedCoins() {
-    return engine::Prefs::getInt(StoredKeys::coins, 0);
+    return Preferences::storedCoins();
 }
 } // namespace
 

@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
-#include "game/profile/Preferences.hpp"
+#include "game/mission/Level_Controller.hpp"
 #include "game/roster/CharacterSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/screens/VideoLevel.hpp"
 #include "kit/minimap/Minimap.hpp"
 #include "kit/vehicle/AiDriver.hpp"
 #include "kit/vehicle/VehicleCamera.hpp"
@@ -30,7 +32,12 @@ void PlayerVehicleBinder::onFirstFrame() {
     minimap->target = &vehicle;
     minimap->markers.clear();
     if (ModeSelectionScript::ModeNum == 1) return;
-    engine::Object& runaway = *chased[Preferences::Instance().Level()];
+    // The runaways are listed per level: the level played is kept within the mode's level list, which
+    // the mission level set-up holds.
+    const Level_Controller* levels = world().findFirst<Level_Controller>();
+    if (!levels)
+        throw engine::MissingReference("no Level_Controller in the scene to pick the level's runaway");
+    engine::Object& runaway = *chased[VideoLevel::LevelToPlay(levels->levelCount())];
     minimap->markers.push_back(&runaway);
     if (paceReference > 0.0f) {
         const float scale = vehicle.requireComponent<kit::VehicleController>().maxSpeed / paceReference;

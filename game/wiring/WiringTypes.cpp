@@ -6,6 +6,8 @@
 #include "game/wiring/ActiveWhile.hpp"
 #include "game/wiring/BackKey.hpp"
 #include "game/wiring/CoinBalanceLabel.hpp"
+#include "game/wiring/OncePerShowing.hpp"
+#include "game/wiring/PauseInBackground.hpp"
 #include "game/wiring/ServiceCall.hpp"
 #include "game/wiring/SoundSwitch.hpp"
 #include "game/wiring/TypeOnEnable.hpp"
@@ -21,6 +23,8 @@ void registerWiringTypes() {
     TypeRegistry::add<CoinBalanceLabel>("CoinBalanceLabel");
     TypeRegistry::add<ActivateAfter>("ActivateAfter");
     TypeRegistry::add<ActiveWhile>("ActiveWhile");
+    TypeRegistry::add<OncePerShowing>("OncePerShowing");
+    TypeRegistry::add<PauseInBackground>("PauseInBackground");
 }
 
 } // namespace village

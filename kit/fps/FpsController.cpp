@@ -1,4 +1,4 @@
-// kit/fps/FpsController.cpp — on-foot movement from touches, keys and the mouse.
+// kit/fps/FpsController.cpp — on-foot movement from touches, keys, the mouse and the pad.
 #include "kit/fps/FpsController.hpp"
 
 #include <algorithm>
@@ -25,6 +25,7 @@ bool isSelfOrChild(const engine::Object& candidate, const engine::Object& self) 
 void FpsController::reflect(engine::Reflector<FpsController>& r) {
     r.field("moveSpeed", &FpsController::moveSpeed)
         .field("lookDegreesPerPixel", &FpsController::lookDegreesPerPixel)
+        .field("padLookDegreesPerSecond", &FpsController::padLookDegreesPerSecond)
         .field("jumpSpeed", &FpsController::jumpSpeed)
         .field("gravity", &FpsController::gravity)
         .field("stickRadius", &FpsController::stickRadius)
@@ -75,11 +76,19 @@ void FpsController::readControls() {
             if (ending) lookFinger_ = -1;
         }
     }
-    if (input->key("w") || input->key("up")) move_.y = 1.0f;
-    if (input->key("s") || input->key("down")) move_.y = -1.0f;
-    if (input->key("d") || input->key("right")) move_.x = 1.0f;
-    if (input->key("a") || input->key("left")) move_.x = -1.0f;
-    if (input->keyDown("space")) jumpRequested_ = true;
+    // The stick's y grows towards the player: pulled back walks backwards.
+    engine::Vec2 stick{input->padStick("leftx"), -input->padStick("lefty")};
+    if (stick.x != 0.0f || stick.y != 0.0f) move_ = stick;
+    if (input->key("w") || input->key("up") || input->padButton("dpup")) move_.y = 1.0f;
+    if (input->key("s") || input->key("down") || input->padButton("dpdown")) move_.y = -1.0f;
+    if (input->key("d") || input->key("right") || input->padButton("dpright")) move_.x = 1.0f;
+    if (input->key("a") || input->key("left") || input->padButton("dpleft")) move_.x = -1.0f;
+    if (input->keyDown("space") || input->padButtonDown("a")) jumpRequested_ = true;
+    // The right stick turns the view as a drag the same way does (a stick's y, like a drag's, grows
+    // downwards).
+    const float turn = padLookDegreesPerSecond * static_cast<float>(world().deltaTime());
+    yawDelta_ += input->padStick("rightx") * turn;
+    pitchDelta_ += input->padStick("righty") * turn;
 }
 
 // The height of the ground under `feet`, skipping this player's own colliders.

@@ -1,4 +1,5 @@
-// kit/fps/FpsController.hpp — the on-foot player's movement: walk, look, jump, by touch or keys and mouse.
+// kit/fps/FpsController.hpp — the on-foot player's movement: walk, look, jump, by touch, keys and mouse,
+// or a game controller.
 #pragma once
 #include "engine/core/Component.hpp"
 #include "engine/math/Vec2.hpp"
@@ -14,7 +15,9 @@ namespace kit {
 //  - touch (and the mouse, which acts as a touch): a finger that goes down on the left half of the
 //    screen is a stick — its offset from where it went down, over stickRadius, walks; a finger that
 //    goes down on the right half drags the view (yaw on this object, pitch on `pitchPivot`);
-//  - keys: W A S D or the arrows walk, space jumps.
+//  - keys: W A S D or the arrows walk, space jumps;
+//  - a game controller: the left stick walks (part way for a part push), the right stick turns the
+//    view at padLookDegreesPerSecond when pushed all the way, the d-pad walks as the arrows do, A jumps.
 // The object's position is the feet. Gravity and landing come from a downward ray against the physics
 // world (the object's own colliders are skipped); without a physics system the player stays at its
 // height. A kinematic Rigidbody on the object is moved with movePosition, so triggers see the player.
@@ -22,6 +25,7 @@ class FpsController : public engine::Component {
 public:
     float moveSpeed = 5.0f; // m/s
     float lookDegreesPerPixel = 0.15f;
+    float padLookDegreesPerSecond = 150.0f;
     float jumpSpeed = 6.0f;     // m/s upwards
     float gravity = 20.0f;      // m/s²
     float stickRadius = 150.0f; // reference pixels for full speed

@@ -38,7 +38,8 @@ void FpsShooter::AddAmmo(int rounds) {
 // The weapon's own interval paces a held trigger.
 void FpsShooter::onUpdate() {
     engine::Input* input = engine::Input::current();
-    const bool keyHeld = input && (input->key("f") || input->key("return"));
+    const bool keyHeld =
+        input && (input->key("f") || input->key("return") || input->padAxis("righttrigger") > 0.5f);
     if (held_ || keyHeld) Fire();
 }
 

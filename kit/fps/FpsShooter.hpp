@@ -13,8 +13,9 @@ namespace kit {
 class FpsWeapon;
 
 // Fires the first live weapon of `weapons` (the one whose gun object is switched on): each frame while
-// the fire key ("f" or "return") is held, and on every call of Fire (an on-screen fire button, which
-// a touch player presses once per shot or holds with FireHeld). Ammunition from a pickup goes to the
+// the fire key ("f" or "return") or a game controller's right trigger (past half way) is held, and on
+// every call of Fire (an on-screen fire button, which a touch player presses once per shot or holds
+// with FireHeld). Ammunition from a pickup goes to the
 // live weapon, or to the first one when none is live.
 class FpsShooter : public engine::Component {
 public:

@@ -2,6 +2,7 @@
 #include "kit/fps/FpsWeapon.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
@@ -63,7 +64,8 @@ bool FpsWeapon::Fire() {
 }
 
 void FpsWeapon::AddAmmo(int rounds) {
-    if (rounds > 0) ammo = std::min(maxAmmo, ammo + rounds);
+    // Summed in 64 bits: a gain near INT_MAX would overflow the int sum before the clamp.
+    if (rounds > 0) ammo = int(std::min<int64_t>(maxAmmo, int64_t(ammo) + rounds));
 }
 
 } // namespace kit

@@ -8,6 +8,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
 #include "engine/math/Quat.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
@@ -84,13 +85,36 @@ void VehicleController::onUpdate() {
     spinWheels(dt);
 }
 
+float VehicleController::probeLift() const {
+    // The highest centre of the body's own solid colliders above the origin: a point inside the body,
+    // where no other solid can be. A ray from the origin itself misses the road whenever the origin is
+    // on or below the road's surface (a bike's origin is where its wheels touch down), since a ray
+    // that starts inside a collider does not see it.
+    float lift = 0;
+    const engine::Rigidbody* rb = &body();
+    const Vec3 origin = transform().position();
+    auto visit = [&](auto& self, const engine::Object& o) -> void {
+        for (const auto& component : o.components()) {
+            const auto* c = dynamic_cast<const engine::Collider*>(component.get());
+            if (c && c->isLive() && !c->isTrigger && c->attachedRigidbody() == rb)
+                lift =
+                    std::max(lift, engine::dot(o.transform().transformPoint(c->center) - origin, Vec3::up()));
+        }
+        for (const auto& child : o.children())
+            if (child->activeInHierarchy()) self(self, *child);
+    };
+    visit(visit, object());
+    return lift;
+}
+
 bool VehicleController::probeGround(Vec3& normal) const {
     engine::PhysicsSystem* physics = engine::PhysicsSystem::of(world());
     if (!physics) return false;
-    // A ray that starts inside one of our own colliders does not see it; one of our colliders below the
-    // origin (a child bumper, say) is seen, and stepped over.
-    Vec3 origin = transform().position();
-    float left = groundProbe;
+    // The ray starts inside the body (see probeLift) and reaches groundProbe below the origin. One of
+    // our own colliders that it meets on the way (a bumper below the centre, say) is stepped over.
+    float lift = probeLift();
+    Vec3 origin = transform().position() + Vec3::up() * lift;
+    float left = lift + groundProbe;
     for (int tries = 0; tries < 4 && left > 0; ++tries) {
         auto hit = physics->raycast(origin, {0, -1, 0}, left);
         if (!hit) return false;

@@ -26,10 +26,11 @@ namespace kit {
 // The model: the simulation never rotates the body (its rotation is frozen when the controller is
 // created), so a hard turn never rolls it over and floor friction never twists it off its line; the
 // controller alone turns it about world up (Rigidbody::moveRotation, which keeps the velocity).
-// While a ray down from the object finds ground within `groundProbe`, the drive works along the ground
-// plane (so it climbs slopes), sideways velocity dies at `grip` per second (no sliding like ice),
-// rolling resistance brings a released vehicle to a clean stop, and downforce presses it onto the
-// road. Airborne, only gravity acts on it.
+// While a ray down through the object finds ground within `groundProbe` below its origin (the ray
+// starts inside the body, so an origin on or under the road, as a bike's at its wheels, still finds
+// it), the drive works along the ground plane (so it climbs slopes), sideways velocity dies at `grip`
+// per second (no sliding like ice), rolling resistance brings a released vehicle to a clean stop, and
+// downforce presses it onto the road. Airborne, only gravity acts on it.
 //
 // Turning: `turnRate` degrees per second once the speed reaches `fullTurnSpeed`, less below it (a
 // parked vehicle does not spin in place), reversed while rolling backwards, like a car's.
@@ -76,6 +77,8 @@ protected:
 private:
     // The ground normal under the vehicle, if any (hits on the vehicle's own colliders are skipped).
     bool probeGround(engine::Vec3& normal) const;
+    // How far above the origin the ground probe starts, in metres.
+    float probeLift() const;
     static void holdRotation(engine::Rigidbody& rb);
     void drive(float dt, engine::Vec3 groundNormal);
     void spinWheels(float dt);

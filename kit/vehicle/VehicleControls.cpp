@@ -1,5 +1,7 @@
-// kit/vehicle/VehicleControls.cpp — held buttons and keys to vehicle inputs.
+// kit/vehicle/VehicleControls.cpp — held buttons, keys and the pad to vehicle inputs.
 #include "kit/vehicle/VehicleControls.hpp"
+
+#include <algorithm>
 
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
@@ -31,16 +33,23 @@ void VehicleControls::onUpdate() {
     bool left = held(leftButton);
     bool right = held(rightButton);
     bool handbrake = false;
+    // How far each analog control of the pad is pushed, 0..1: the whole of it when a button is held.
+    float forwardAmount = 0, backAmount = 0, leftAmount = 0, rightAmount = 0;
     if (const engine::Input* in = useKeys ? engine::Input::of(world()) : nullptr) {
-        forward = forward || in->key("up") || in->key("w");
-        back = back || in->key("down") || in->key("s");
-        left = left || in->key("left") || in->key("a");
-        right = right || in->key("right") || in->key("d");
-        handbrake = in->key("space");
+        forward = forward || in->key("up") || in->key("w") || in->padButton("dpup") || in->padButton("a");
+        back = back || in->key("down") || in->key("s") || in->padButton("dpdown") || in->padButton("b");
+        left = left || in->key("left") || in->key("a") || in->padButton("dpleft");
+        right = right || in->key("right") || in->key("d") || in->padButton("dpright");
+        handbrake = in->key("space") || in->padButton("x");
+        forwardAmount = in->padStick("righttrigger");
+        backAmount = in->padStick("lefttrigger");
+        float stick = in->padStick("leftx");
+        leftAmount = std::max(0.0f, -stick);
+        rightAmount = std::max(0.0f, stick);
     }
     VehicleController& v = *vehicle;
-    v.throttle = float(forward) - float(back);
-    v.steer = float(right) - float(left);
+    v.throttle = (forward ? 1.0f : forwardAmount) - (back ? 1.0f : backAmount);
+    v.steer = (right ? 1.0f : rightAmount) - (left ? 1.0f : leftAmount);
     v.brake = handbrake;
 }
 

@@ -1,4 +1,5 @@
-// kit/vehicle/VehicleControls.hpp — on-screen touch buttons and desktop keys that drive a vehicle.
+// kit/vehicle/VehicleControls.hpp — on-screen touch buttons, desktop keys and a game controller that
+// drive a vehicle.
 #pragma once
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
@@ -17,7 +18,11 @@ class VehicleController;
 //  - the four UI buttons, each held while a touch that began on it stays over it (Button::isHeld);
 //    a button left empty is simply not there (a desktop layout may have none);
 //  - on a desktop, the arrow keys and WASD (up/W throttle, down/S brake then reverse, left/A and
-//    right/D steer) and space for the brake.
+//    right/D steer) and space for the brake;
+//  - a game controller, as racing games lay one out: the right trigger (or A) is the throttle, the
+//    left trigger (or B) brakes then reverses, the left stick steers; the d-pad acts as the arrow
+//    keys and X as space. Triggers and the stick give part throttle and part steer; a button held
+//    beside them gives the whole (useKeys covers the pad too).
 // Opposite controls held together cancel (left and right: straight on). The brake/reverse button
 // acts like the down key: the vehicle brakes while it rolls forward and reverses once stopped.
 // When it stops being live it lets go: the vehicle's inputs are zeroed, so a vehicle whose controls

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Addresses that must never reach the process launcher: other schemes, and shell or command-line
+// Addresses that must never reach the browser hand-over: other schemes, and shell or command-line
 // characters a launcher could be tricked by if it ever went through a shell.
 const char* const kRefused[] = {
     "http://example.com/",
@@ -34,9 +34,9 @@ const char* const kRefused[] = {
 
 TEST(Safety, AWebAddressOfAnotherSchemeOrWithShellCharactersNeverReachesTheLauncher) {
     engine::LogCapture log;
-    std::vector<std::vector<std::string>> spawned;
-    engine::WebOpener opener(true, [&](const std::vector<std::string>& argv) {
-        spawned.push_back(argv);
+    std::vector<std::string> spawned;
+    engine::WebOpener opener(true, [&](const std::string& address) {
+        spawned.push_back(address);
         return true;
     });
     for (const char* address : kRefused) {
@@ -44,12 +44,10 @@ TEST(Safety, AWebAddressOfAnotherSchemeOrWithShellCharactersNeverReachesTheLaunc
     }
     EXPECT_TRUE(spawned.empty()) << spawned.size() << " refused addresses were launched";
 
-    // A safe one goes to the launcher as a single argument after the program: no shell, no splitting.
+    // A safe one goes to the hand-over whole (it reaches the system's opener as one argument, by exec:
+    // tests/engine/platform/BrowserTest.cpp).
     ASSERT_TRUE(opener.openUrl("https://www.example.com/village-rush/privacy?x=1&y=2"));
-    ASSERT_EQ(spawned.size(), 1u);
-    ASSERT_EQ(spawned[0].size(), 2u);
-    EXPECT_EQ(spawned[0][0], "xdg-open");
-    EXPECT_EQ(spawned[0][1], "https://www.example.com/village-rush/privacy?x=1&y=2");
+    EXPECT_EQ(spawned, (std::vector<std::string>{"https://www.example.com/village-rush/privacy?x=1&y=2"}));
 }
 
 TEST(Safety, ASceneNameFromDataIsOnlyLookedUpAndNeverBecomesAPath) {

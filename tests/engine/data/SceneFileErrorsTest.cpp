@@ -1,6 +1,16 @@
-// tests/engine/data/SceneFileErrorsTest.cpp — each kind of bad scene data, named with its file and place.
+// tests/engine/data/SceneFileErrorsTest.cpp — each kind of bad scene data, named with its file and place;
+// files over the size limit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/data/JsonValue.hpp"
+#include "engine/data/SceneFiles.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "tests/engine/data/Fixtures.hpp"
 
@@ -123,3 +133,50 @@ TEST(SceneFileErrorsAll, TheGoodFixturesPass) {
 }
 
 } // namespace
+
+namespace {
+
+// A sparse file of `size` zero bytes: over the limit without writing it.
+void sparse(const std::string& path, size_t size) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(::ftruncate(::fileno(f), off_t(size)), 0);
+    std::fclose(f);
+}
+
+} // namespace
+
+TEST(SceneFileLimits, SceneAndTemplateFilesOverTheLimitAreRefusedUnreadInOneLine) {
+    registerAll();
+    const std::string root = ::testing::TempDir() + "village-scene-limits";
+    const size_t limit = JsonValue::kMaxFileBytes;
+    struct Case {
+        size_t size;
+        bool refused;
+    } cases[] = {{limit, false}, {limit + 1, true}, {200u << 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string over = ": " + std::to_string(c.size) + " bytes, over the limit of 16 MiB; not read";
+        const std::string scene = root + "/scenes/big.json";
+        sparse(scene, c.size);
+        std::string error;
+        EXPECT_FALSE(SceneLoader::validateFile(root, scene, error));
+        if (c.refused)
+            EXPECT_EQ(error, scene + over);
+        else
+            EXPECT_TRUE(error.starts_with(scene + " (line 1): malformed JSON")) << error;
+
+        const std::string tmpl = root + "/templates/big.json";
+        sparse(tmpl, c.size);
+        SceneFiles files(root);
+        std::vector<std::string> errors;
+        EXPECT_EQ(files.findTemplate("big", errors), nullptr);
+        ASSERT_FALSE(errors.empty());
+        if (c.refused)
+            EXPECT_EQ(errors, std::vector<std::string>{tmpl + over});
+        else
+            EXPECT_NE(errors[0].find("malformed JSON"), std::string::npos) << errors[0];
+    }
+    std::filesystem::remove_all(root);
+}

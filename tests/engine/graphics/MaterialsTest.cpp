@@ -102,7 +102,7 @@ TEST(MaterialFiles, ABadEntryIsLeftOutWithOneLineNamingFileAndPointerAndTheRestS
          "or ..",
          0},
         {R"({ "name": "a", "textureScale": [1] })",
-         "f.json: /textureScale: expected [x, y] (2 numbers), found [1]", 0},
+         "f.json: /textureScale: expected [x, y] (2 numbers), found an array of 1", 0},
         {R"({ "name": "a", "unlit": 1 })", "f.json: /unlit: expected true or false, found a number", 0},
         {R"(["grass", { "name": "b" }])", "f.json: /0: expected a material (an object), found a string", 1},
         {"3", "f.json: /: expected a material (an object) or a list of them, found a number", 0},
@@ -121,6 +121,13 @@ TEST(MaterialFiles, ASyntaxErrorNamesTheLineAndColumn) {
     MaterialFileReport r = parseMaterialFile("[\n  { \"name\": \"a\", }\n]", "f.json");
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0].rfind("f.json:2:18: ", 0), 0u) << r.errors[0];
+    EXPECT_TRUE(r.materials.empty());
+}
+
+TEST(MaterialFiles, ANumberTooLargeToReadIsOneLineWithItsPositionLikeASyntaxError) {
+    MaterialFileReport r = parseMaterialFile("{ \"name\": \"a\",\n  \"unlit\": 1e999 }", "f.json");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "f.json:2:16: number overflow parsing '1e999'");
     EXPECT_TRUE(r.materials.empty());
 }
 

@@ -1,4 +1,5 @@
-// tests/engine/input/InputTest.cpp — phases of touches, the mouse as finger 0, keys, screen mapping.
+// tests/engine/input/InputTest.cpp — phases of touches, the mouse as finger 0, keys, the pad, screen
+// mapping.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -260,6 +261,120 @@ TEST_F(InputTest, ReleasingEverythingCancelsTouchesAndReleasesKeysAndButtons) {
     world.frame();
     EXPECT_EQ(only().phase, TouchPhase::Canceled);
     EXPECT_TRUE(input.mouseButtonUp(0));
+}
+
+TEST_F(InputTest, PadButtonsKeepTheRulesOfKeys) {
+    input.pushPadButton("a", true);
+    world.frame();
+    EXPECT_TRUE(input.padButtonDown("a"));
+    EXPECT_TRUE(input.padButton("a"));
+    EXPECT_FALSE(input.key("a")) << "the pad's A is not the keyboard's";
+    world.frame();
+    EXPECT_FALSE(input.padButtonDown("a"));
+    EXPECT_TRUE(input.padButton("a"));
+
+    input.pushPadButton("a", false);
+    input.pushPadButton("start", true); // pressed and released between two frames
+    input.pushPadButton("start", false);
+    world.frame();
+    EXPECT_TRUE(input.padButtonUp("a"));
+    EXPECT_TRUE(input.padButtonDown("start"));
+    world.frame();
+    EXPECT_TRUE(input.padButtonUp("start"));
+    EXPECT_FALSE(input.padButton("start"));
+}
+
+TEST_F(InputTest, APadAxisHoldsItsLastValueInItsRangeAndReadsNothingInsideItsDeadZone) {
+    struct Case {
+        const char* axis;
+        float pushed;
+        float axisValue; // padAxis
+        float stick;     // padStick
+    };
+    const Case cases[] = {
+        {"leftx", 1.0f, 1.0f, 1.0f},         {"leftx", -1.0f, -1.0f, -1.0f},
+        {"lefty", 0.2f, 0.2f, 0.0f}, // a resting stick wanders this far
+        {"righty", -0.62f, -0.62f, -0.5f},   {"rightx", 3.0f, 1.0f, 1.0f},
+        {"righttrigger", 1.0f, 1.0f, 1.0f},  {"righttrigger", 0.1f, 0.1f, 0.0f},
+        {"lefttrigger", -0.5f, 0.0f, 0.0f}, // a trigger has no negative side
+        {"lefttrigger", 0.56f, 0.56f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.axis) + " " + std::to_string(c.pushed));
+        input.pushPadAxis(c.axis, 0.9f);
+        input.pushPadAxis(c.axis, c.pushed); // the last before the input step wins
+        EXPECT_FLOAT_EQ(input.padAxis(c.axis), 0.0f) << "not before the input step";
+        world.frame();
+        EXPECT_FLOAT_EQ(input.padAxis(c.axis), c.axisValue);
+        EXPECT_NEAR(input.padStick(c.axis), c.stick, 1e-5f);
+        world.frame();
+        EXPECT_FLOAT_EQ(input.padAxis(c.axis), c.axisValue) << "it stays until it moves";
+        input.pushPadAxis(c.axis, 0.0f);
+        world.frame();
+    }
+}
+
+TEST_F(InputTest, PadNamesAreSdlsButtonsAndAxes) {
+    for (const char* b :
+         {"a", "b", "x", "y", "start", "back", "guide", "dpup", "dpdown", "dpleft", "dpright", "leftshoulder",
+          "rightshoulder", "leftstick", "rightstick", "misc1", "paddle4", "touchpad"})
+        EXPECT_TRUE(Input::isPadButton(b)) << b;
+    for (const char* a : {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"}) {
+        EXPECT_TRUE(Input::isPadAxis(a)) << a;
+        EXPECT_FALSE(Input::isPadButton(a)) << a;
+    }
+    for (const char* n : {"", "A", "up", "space", "dpad", "trigger", "paddle5"}) {
+        EXPECT_FALSE(Input::isPadButton(n)) << n;
+        EXPECT_FALSE(Input::isPadAxis(n)) << n;
+    }
+}
+
+TEST_F(InputTest, ReleasingEverythingOrThePadLetsGoOfThePad) {
+    for (bool all : {true, false}) {
+        SCOPED_TRACE(all ? "releaseAll" : "releasePad");
+        input.pushPadButton("a", true);
+        input.pushPadAxis("leftx", -1.0f);
+        world.frame();
+        input.pushPadButton("b", true); // still queued when the pad goes
+        input.pushPadAxis("righttrigger", 1.0f);
+        input.pushKey("w", true);
+        if (all)
+            input.releaseAll();
+        else
+            input.releasePad();
+        world.frame();
+        EXPECT_TRUE(input.padButtonUp("a"));
+        EXPECT_TRUE(input.padButtonDown("b")) << "a queued press still shows, then lets go";
+        EXPECT_FLOAT_EQ(input.padAxis("leftx"), 0.0f);
+        EXPECT_FLOAT_EQ(input.padAxis("righttrigger"), 0.0f);
+        world.frame();
+        EXPECT_FALSE(input.padButton("b"));
+        EXPECT_EQ(input.key("w"), !all) << "releasing the pad alone keeps the keys";
+        input.pushKey("w", false);
+        world.frame();
+        world.frame();
+    }
+}
+
+TEST_F(InputTest, CancelingTouchesEndsTheFingersDownNowAndNotThoseThatComeAfter) {
+    input.pushMouseDown(0, {50, 50}, InRef);
+    world.frame();
+    input.pushTouchDown(8, {30, 30}, InRef);
+    world.frame();
+    ASSERT_EQ(input.touchCount(), 2);
+    input.cancelTouches();
+    input.pushTouchDown(9, {40, 40}, InRef); // after the screen was taken
+    world.frame();
+    ASSERT_EQ(input.touchCount(), 3);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Canceled) << "the mouse's touch";
+    EXPECT_EQ(input.touch(1).phase, TouchPhase::Canceled);
+    EXPECT_EQ(input.touch(2).phase, TouchPhase::Began);
+    input.pushTouchMove(8, {35, 35}, InRef);
+    input.pushTouchUp(8, {35, 35}, InRef);
+    world.frame();
+    world.frame();
+    ASSERT_EQ(input.touchCount(), 1) << "a canceled finger's later events reach nothing";
+    EXPECT_EQ(input.touch(0).position, (Vec2{40, 40}));
 }
 
 TEST_F(InputTest, ATouchIndexOutOfRangeIsAMissingReference) {

@@ -78,6 +78,36 @@ TEST_F(ParticleTest, BurstBornAtOnceAndGoneAfterItsLifetime) {
     EXPECT_FALSE(ps->isAlive());
 }
 
+// Effects draw from a stream of their own: however many systems are created and played, the game's
+// seeded integers come out the same, so adding an effect moves no enemy. Each run of a seed still
+// scatters its particles the same way.
+TEST(ParticleRandom, EffectsNeverDrawTheGamesSeededIntegers) {
+    // Eight of the game's draws, with `systems` effects created and played between the first ones;
+    // the first particle's velocity of each effect goes to `scatter`.
+    auto run = [](int systems, std::vector<Vec3>& scatter) {
+        engine::World world(7);
+        std::vector<uint64_t> game;
+        for (int i = 0; i < 8; ++i) {
+            if (i < systems) {
+                auto* ps = world.createObject("Effect")->addComponent<engine::ParticleSystem>();
+                ps->burst = 20;
+                ps->Play();
+                scatter.push_back(ps->particles().front().velocity);
+            }
+            game.push_back(world.random().next());
+            world.frame();
+        }
+        return game;
+    };
+    std::vector<Vec3> none;
+    std::vector<Vec3> first;
+    std::vector<Vec3> again;
+    std::vector<uint64_t> plain = run(0, none);
+    EXPECT_EQ(run(4, first), plain);
+    run(4, again);
+    EXPECT_EQ(first, again);
+}
+
 TEST_F(ParticleTest, StreamEmitsItsRateThroughACycle) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 // tests/engine/physics/QueryTests.cpp — ray and sphere queries: what they hit, what they skip, and
 // which changes they see.
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -35,6 +36,61 @@ TEST_F(QueryTest, ARayHitsTriggersOnlyWhenAsked) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object.get(), gate);
     EXPECT_NEAR(hit->distance, 1.5f, 1e-3f);
+}
+
+// A road or a verge is one long box. Every ray down onto it, anywhere along it, hits its top face
+// at the exact distance; turned and inside a compound as well.
+TEST_F(PhysicsTest, ARayHitsALongBoxExactlyAnywhereAlongIt) {
+    const struct {
+        const char* box;
+        Vec3 size;
+        float yaw;
+        bool compound;
+    } cases[] = {
+        {"a verge, 12 x 1 x 440", {12, 1, 440}, 0, false},
+        {"a road, 24 x 1 x 440, turned 30 degrees", {24, 1, 440}, 30, false},
+        {"a road in one body with a kerb and a lamp", {24, 1, 440}, 0, true},
+    };
+    float x0 = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        Object* road = box(c.box, {x0, -0.5f, 0}, c.size, c.compound ? Kind::Kinematic : Kind::Static);
+        road->transform().setEulerAngles({0, c.yaw, 0});
+        if (c.compound) {
+            Object* kerb = world.createObject("Kerb", road);
+            kerb->transform().setLocalPosition({c.size.x, 0, 0});
+            kerb->addComponent<engine::BoxCollider>()->size = {1, 1, c.size.z};
+            Object* lamp = world.createObject("Lamp", road);
+            lamp->transform().setLocalPosition({c.size.x, 3, 0});
+            lamp->addComponent<engine::SphereCollider>()->radius = 0.3f;
+        }
+        world.frame();
+        int misses = 0;
+        int off = 0;
+        for (float along = -0.48f * c.size.z; along < 0.48f * c.size.z; along += 1.37f)
+            for (float across = -0.45f * c.size.x; across < 0.45f * c.size.x; across += 0.53f) {
+                Vec3 p = road->transform().transformPoint({across, 0, along});
+                auto hit = physics->raycast({p.x, 0.55f, p.z}, {0, -1, 0}, 2.0f);
+                if (!hit || hit->object.get() != road)
+                    ++misses;
+                else if (std::fabs(hit->distance - 0.55f) > 1e-3f || hit->normal.y < 0.999f)
+                    ++off;
+            }
+        EXPECT_EQ(misses, 0);
+        EXPECT_EQ(off, 0);
+        if (c.compound) { // each hit names the collider it hit, box or not
+            Vec3 top = road->transform().transformPoint({c.size.x, 0, 5});
+            auto kerb = physics->raycast({top.x, 0.55f, top.z}, {0, -1, 0}, 2.0f);
+            ASSERT_TRUE(kerb);
+            EXPECT_EQ(kerb->object->name(), "Kerb");
+            Vec3 lamp = road->transform().transformPoint({c.size.x, 3, 0});
+            auto bulb = physics->raycast({lamp.x, 5, lamp.z}, {0, -1, 0}, 5.0f);
+            ASSERT_TRUE(bulb);
+            EXPECT_EQ(bulb->object->name(), "Lamp");
+            EXPECT_NEAR(bulb->distance, 2.2f, 0.01f); // its top, 2.8 m up
+        }
+        x0 += 100;
+    }
 }
 
 TEST_F(QueryTest, ARayEndsAtItsMaximumDistance) {

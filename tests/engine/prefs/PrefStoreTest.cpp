@@ -1,4 +1,4 @@
-// tests/engine/prefs/PrefStoreTest.cpp — values, keys, deletes and locations of the preference store.
+// tests/engine/prefs/PrefStoreTest.cpp — values, keys, deletes and file paths of the preference store.
 #include "engine/prefs/PrefStore.hpp"
 
 #include "engine/prefs/PrefLock.hpp"
@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,28 +20,6 @@ using engine::PrefStore;
 using prefs_test::TempDir;
 
 namespace {
-
-// Sets or unsets an environment variable for one test and puts it back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class PrefStoreTest : public ::testing::Test {
 protected:
@@ -219,35 +195,6 @@ TEST_F(PrefStoreTest, ADirectoryGivenAsThePathHoldsTheStoreFileAndMissingDirecto
     deep->setInt("b", 6);
     ASSERT_TRUE(deep->close());
     EXPECT_TRUE(std::filesystem::is_regular_file(nested));
-}
-
-TEST(PrefStoreLocation, TheDefaultPathFollowsTheXdgRuleAndItsDirectoryIsCreated) {
-    struct Case {
-        const char* name;
-        bool setXdg;            // XDG_DATA_HOME = <tmp>/data (absolute)
-        const char* xdgLiteral; // or this literal value (empty, relative), when not null
-        const char* expectedUnderTmp;
-    };
-    const Case cases[] = {
-        {"absolute XDG_DATA_HOME", true, nullptr, "/data/village/prefs.db"},
-        {"unset XDG_DATA_HOME", false, nullptr, "/home/.local/share/village/prefs.db"},
-        {"empty XDG_DATA_HOME", false, "", "/home/.local/share/village/prefs.db"},
-        {"relative XDG_DATA_HOME is ignored", false, "relative/data", "/home/.local/share/village/prefs.db"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir tmp;
-        const std::string xdg = tmp.file("data");
-        ScopedEnv home("HOME", tmp.file("home").c_str());
-        ScopedEnv data("XDG_DATA_HOME", c.setXdg ? xdg.c_str() : c.xdgLiteral);
-        const std::string path = PrefStore::defaultPath();
-        EXPECT_EQ(path, tmp.path() + c.expectedUnderTmp);
-        EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(path).parent_path()));
-        EXPECT_FALSE(std::filesystem::exists("relative")); // nothing made under the working directory
-        if (c.setXdg) {
-            EXPECT_EQ(PrefStore::open("")->path(), path); // an empty path is the default one
-        }
-    }
 }
 
 } // namespace

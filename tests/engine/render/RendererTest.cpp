@@ -186,7 +186,7 @@ protected:
         ws.offscreen = std::string_view(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
         window = Window::open(ws).release();
         ASSERT_NE(window, nullptr);
-        renderer = Renderer::create(*window, testAssets).release();
+        renderer = Renderer::create(*window, testAssets, VILLAGE_FONT_DIR).release();
         ASSERT_NE(renderer, nullptr);
         std::printf("video driver %s, %d samples, GL_VERSION %s, GL_RENDERER %s\n",
                     window->videoDriver().c_str(), window->multisamples(), renderer->glVersion().c_str(),

@@ -8,8 +8,6 @@
 
 #include <filesystem>
 
-#include <fcntl.h>
-
 using namespace engine;
 
 TEST(DecodeUtf8, GivesCodePointsAndOneReplacementPerBadSequence) {
@@ -35,7 +33,7 @@ TEST(DecodeUtf8, GivesCodePointsAndOneReplacementPerBadSequence) {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    Fonts fonts;
+    Fonts fonts{VILLAGE_FONT_DIR};
     TextStyle style;
     int lineHeight() { return fonts.metrics(FontWeight::regular, 24).lineHeight; }
     float width(const std::string& s) { return measureText(fonts, s, style).x; }
@@ -110,7 +108,7 @@ TEST_F(TextLayoutTest, BiggerAndBolderTextMeasuresWider) {
 
 TEST(Fonts, AMissingFontFileIsOneErrorLineAndTextThenTakesNoRoom) {
     LogCapture log;
-    Fonts fonts("/nonexistent/Regular.ttf", Fonts::defaultBold);
+    Fonts fonts("/nonexistent/Regular.ttf", std::string(VILLAGE_FONT_DIR) + "/" + Fonts::boldFile);
     TextStyle style;
     EXPECT_EQ(measureText(fonts, "Play", style), Vec2{});
     EXPECT_TRUE(layoutText(fonts, "Play", style, {0, 0, 100, 30}).glyphs.empty());
@@ -118,24 +116,49 @@ TEST(Fonts, AMissingFontFileIsOneErrorLineAndTextThenTakesNoRoom) {
     EXPECT_EQ(measureText(fonts, "Play", style), Vec2{});
     EXPECT_EQ(log.lines(),
               std::vector<std::string>{
-                  "engine: error: render: cannot open font \"/nonexistent/Regular.ttf\": Couldn't open "
-                  "/nonexistent/Regular.ttf"});
+                  "engine: error: render: cannot open font \"/nonexistent/Regular.ttf\": No such file or "
+                  "directory"});
     style.bold = true;
     EXPECT_GT(measureText(fonts, "Play", style).x, 0) << "the bold face is there";
 }
 
-// A program the game starts (the web opener's helper) inherited every open font file.
-TEST(Fonts, AnOpenFontFileIsNotInheritedByProgramsTheGameStarts) {
-    Fonts fonts;
+TEST(Fonts, AFileThatIsNoFontIsOneErrorLineForAllItsSizes) {
+    LogCapture log;
+    // A file the asset reader reads whole, but no font: the rasteriser refuses it at every size.
+    const std::string notAFont = std::string(VILLAGE_SOURCE_DIR) + "/assets/scenes/index.json";
+    Fonts fonts(notAFont, notAFont);
     TextStyle style;
-    ASSERT_GT(measureText(fonts, "Play", style).x, 0);
-    const std::string target = std::filesystem::canonical(Fonts::defaultRegular).string();
-    int open = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        if (std::filesystem::read_symlink(entry.path(), ec).string() != target) continue;
-        ++open;
-        EXPECT_NE(::fcntl(std::stoi(entry.path().filename().string()), F_GETFD) & FD_CLOEXEC, 0);
+    for (float size : {12.0f, 30.0f}) {
+        style.size = size;
+        EXPECT_EQ(measureText(fonts, "Play", style), Vec2{});
     }
-    EXPECT_GE(open, 1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("engine: error: render: cannot open font \"" + notAFont + "\": "))
+        << log.lines()[0];
+}
+
+namespace {
+
+int openDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(Fonts, EveryPixelSizeOfAFontSharesOneCopyOfItsFile) {
+    // A window resized step by step asks for a new pixel size at every step, in both weights.
+    const int before = openDescriptors();
+    {
+        Fonts fonts{VILLAGE_FONT_DIR};
+        for (int size = Fonts::minSize; size <= 300; ++size) {
+            ASSERT_TRUE(fonts.available(FontWeight::regular, size)) << size;
+            ASSERT_TRUE(fonts.available(FontWeight::bold, size)) << size;
+        }
+        EXPECT_LE(openDescriptors(), before + 2) << "no more than one open file per font";
+        EXPECT_GT(fonts.advance(FontWeight::regular, 300, U'W'),
+                  fonts.advance(FontWeight::regular, 12, U'W'));
+    }
+    EXPECT_EQ(openDescriptors(), before) << "closing the fonts closes their files";
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/input/Screen.hpp"
 #include "engine/services/AdOverlay.hpp"
 #include "tests/engine/services/ServicesRig.hpp"
 
@@ -43,6 +44,7 @@ Settings::Simulator windowed() {
     s.fillRate = 1.0;
     s.interstitialCloseDelaySeconds = 1.5;
     s.rewardedSeconds = 5.0;
+    s.interstitialPacing = false; // judged at the request: pacing has tests of its own
     return s;
 }
 
@@ -194,6 +196,51 @@ TEST_F(ScenarioAds, AShownBannerTakesOnlyTheTouchesOnItsOwnRectangle) {
     EXPECT_LE(mrec.rect().x + mrec.rect().width, r.x) << "the two views never overlap";
 }
 
+// The network places its views in screen terms: flush with the screen's edges, sized in its own units
+// (a pixel of a screen 1080 pixels on its short side), never stretched with the game's layout. The
+// touches they take follow them through the screen's mapping, whatever it is.
+TEST_F(ScenarioAds, EachViewKeepsItsScreenEdgesAndItsSizeOnEveryScreen) {
+    struct Case {
+        int width, height;
+        float unit; // screen pixels per network unit
+    };
+    const Case cases[] = {
+        {1920, 1080, 1.0f}, {2400, 1080, 1.0f}, {1280, 720, 2.0f / 3.0f}, {2048, 1536, 1536.0f / 1080.0f}};
+    AdBannerView& banner = rig.ads().view(AdSize::Banner);
+    AdBannerView& mrec = rig.ads().view(AdSize::MediumRectangle);
+    banner.show();
+    mrec.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Screen::setSize(c.width, c.height);
+        const float w = float(c.width), h = float(c.height);
+        Rect b = banner.screenRect();
+        EXPECT_FLOAT_EQ(b.width, 728.0f * c.unit);
+        EXPECT_FLOAT_EQ(b.height, 90.0f * c.unit);
+        EXPECT_FLOAT_EQ(b.y + b.height, h) << "flush with the bottom edge";
+        EXPECT_FLOAT_EQ(b.x, w - (b.x + b.width)) << "centred";
+        Rect m = mrec.screenRect();
+        EXPECT_FLOAT_EQ(m.width, 450.0f * c.unit);
+        EXPECT_FLOAT_EQ(m.height, 375.0f * c.unit);
+        EXPECT_FLOAT_EQ(m.x, 0.0f);
+        EXPECT_FLOAT_EQ(m.y + m.height, h) << "in the bottom-left corner";
+        // On a 4:3 tablet the two meet at the bottom; the screens that show both at once are laid out
+        // for 16:9 and wider.
+        if (c.width * 9 >= c.height * 16) {
+            EXPECT_LE(m.x + m.width, b.x) << "the two views never overlap";
+        }
+
+        auto at = [](float x, float y) { return Screen::toReference({x, y}); };
+        const float right = b.x + b.width;
+        EXPECT_EQ(rig.ui.topmostAt(at(right - 2, h - 2)).overlayName, "banner ad");
+        EXPECT_EQ(rig.ui.topmostAt(at(right - 2, b.y + 2)).overlayName, "banner ad");
+        EXPECT_NE(rig.ui.topmostAt(at(right + 2, h - 2)).overlayName, "banner ad");
+        EXPECT_NE(rig.ui.topmostAt(at(right - 2, b.y - 2)).overlayName, "banner ad");
+        EXPECT_EQ(rig.ui.topmostAt(at(m.x + 2, m.y + 2)).overlayName, "medium rectangle ad");
+        EXPECT_NE(rig.ui.topmostAt(at(m.x + 2, m.y - 2)).overlayName, "medium rectangle ad");
+    }
+}
+
 // ---------------------------------------------------------------- presenting
 
 TEST_F(ScenarioAds, APresentWithNothingReadyCountsAndFailsToShow) {
@@ -335,6 +382,60 @@ TEST_F(ScenarioAds, APresentWhileAnAdIsOnScreenFailsToShowAndLeavesThatAdThere) 
               (Strings{"rewarded.onShown", "rewarded.onImpression", "interstitial.onShowFailed"}));
     EXPECT_EQ(rig.ads().onScreen()->kind, AdKind::Rewarded);
     EXPECT_EQ(rig.ads().requests(AdKind::Interstitial), 1);
+}
+
+TEST_F(ScenarioAds, OnlyAnAdThatGoesOnScreenCountsAsShown) {
+    InterstitialAd* interstitial = rig.interstitial();
+    RewardedAd* rewarded = rig.rewarded();
+    rig.frames(1);
+    interstitial->present(); // nothing ready
+    EXPECT_EQ(rig.ads().shows(AdKind::Interstitial), 0);
+    rig.ads().setReady(AdKind::Interstitial, true);
+    rig.ads().setReady(AdKind::Rewarded, true);
+    interstitial->present();
+    interstitial->present(); // one is on screen already
+    rewarded->present();
+    EXPECT_EQ(rig.ads().requests(AdKind::Interstitial), 3);
+    EXPECT_EQ(rig.ads().shows(AdKind::Interstitial), 1);
+    EXPECT_EQ(rig.ads().shows(AdKind::Rewarded), 0);
+    rig.ads().finish();
+    rewarded->present();
+    EXPECT_EQ(rig.ads().shows(AdKind::Rewarded), 1);
+    rig.ads().resetRun();
+    EXPECT_EQ(rig.ads().shows(AdKind::Interstitial), 0);
+    EXPECT_EQ(rig.ads().shows(AdKind::Rewarded), 0);
+}
+
+TEST_F(ScenarioAds, TheAskForPacingHoldsAcrossRuns) {
+    EXPECT_FALSE(rig.ads().pacing());
+    rig.ads().setPacing(true);
+    rig.ads().resetRun();
+    EXPECT_TRUE(rig.ads().pacing());
+    rig.ads().setPacing(false);
+    EXPECT_FALSE(rig.ads().pacing());
+}
+
+TEST_F(ScenarioAds, AnAdThatOpensCancelsTheGamesTouchesSoAButtonHeldAcrossItIsNotPressed) {
+    rig.buttonUnderneath();
+    InterstitialAd* ad = rig.interstitial();
+    rig.ads().setReady(AdKind::Interstitial, true);
+    rig.frames(1);
+    rig.fresh();
+    rig.input.pushTouchDown(1, {960, 540}, PointerSpace::Reference); // on the button
+    rig.frames(1);
+    ad->present();
+    rig.frames(1);
+    ASSERT_EQ(rig.input.touchCount(), 1);
+    EXPECT_EQ(rig.input.touch(0).phase, TouchPhase::Canceled);
+    rig.ads().finish();
+    rig.frames(1);
+    rig.input.pushTouchUp(1, {960, 540}, PointerSpace::Reference); // the thumb lifts after the ad
+    rig.frames(2);
+    EXPECT_EQ(rig.fresh(), (Strings{"interstitial.onShown", "interstitial.onImpression",
+                                    "interstitial.onClosed", "interstitial.onLoaded"}))
+        << "the button is not pressed";
+    rig.tap({960, 540});
+    EXPECT_EQ(rig.fresh(), (Strings{"pressed"})) << "a new touch presses it";
 }
 
 TEST_F(ScenarioAds, AnObjectHearsLoadedWhenItsKindBecomesReadyAndWhenCreatedWhileReady) {

@@ -47,7 +47,7 @@ Services::Config windowedConfig(const std::string& dataDirectory, Settings::Simu
     c.windowed = true;
     c.dataDirectory = dataDirectory;
     c.settings.simulator = std::move(simulator);
-    c.spawner = [](const std::vector<std::string>&) { return true; }; // never a real browser in tests
+    c.launcher = [](const std::string&) { return true; }; // never a real browser in tests
     return c;
 }
 

@@ -24,7 +24,7 @@ TEST(Services, AScenarioStartsFromItsOwnDefaultsWhateverTheSettingsSay) {
     config.windowed = true; // a scenario in a window starts the same
     config.settings.simulator = eager();
     int spawned = 0;
-    config.spawner = [&](const std::vector<std::string>&) { return ++spawned > 0; };
+    config.launcher = [&](const std::string&) { return ++spawned > 0; };
     ServicesRig rig(std::move(config));
     rig.frames(1);
     EXPECT_TRUE(rig.ads().initialized()) << "initialised at start";
@@ -41,7 +41,7 @@ TEST(Services, AWindowedGameRunTakesTheSettings) {
     svctest::TempDir dir;
     Services::Config config = svctest::windowedConfig(dir.path(), eager());
     int spawned = 0;
-    config.spawner = [&](const std::vector<std::string>&) { return ++spawned > 0; };
+    config.launcher = [&](const std::string&) { return ++spawned > 0; };
     config.settings.packageId = "com.example.other";
     ServicesRig rig(std::move(config));
     rig.ads().initialize({});

@@ -2,6 +2,10 @@
 // naming the JSON pointer for each bad value.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.hpp"
 #include "engine/services/Settings.hpp"
 
@@ -16,6 +20,9 @@ TEST(Settings, TheShippedSettingsLoadWithoutALine) {
     EXPECT_FALSE(s.simulator.interstitialReadyAtStart);
     EXPECT_FALSE(s.simulator.rewardedReadyAtStart);
     EXPECT_EQ(s.simulator.analyticsStatus, "available");
+    EXPECT_TRUE(s.simulator.interstitialPacing);
+    EXPECT_EQ(s.simulator.interstitialGraceSeconds, 90.0);
+    EXPECT_EQ(s.simulator.interstitialIntervalSeconds, 60.0);
     EXPECT_TRUE(s.storeBaseUrl.starts_with("https://"));
     EXPECT_FALSE(s.packageId.empty());
 }
@@ -30,6 +37,40 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithOneLine) {
     Settings defaults;
     EXPECT_EQ(s.storeBaseUrl, defaults.storeBaseUrl);
     EXPECT_EQ(s.simulator.fillRate, defaults.simulator.fillRate);
+}
+
+TEST(Settings, AFileOverTheSizeLimitIsRefusedUnreadWithOneLine) {
+    // Valid settings padded with spaces to a given size: only the size decides.
+    const std::string path = ::testing::TempDir() + "village-settings-limit.json";
+    const std::string body = R"({"packageId": "com.example.padded"})";
+    struct Case {
+        size_t size;
+        bool read;
+    } cases[] = {{Settings::kMaxFileBytes, true}, {Settings::kMaxFileBytes + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(body.c_str(), f);
+            std::string pad(c.size - body.size(), ' ');
+            std::fwrite(pad.data(), 1, pad.size(), f);
+            std::fclose(f);
+        }
+        LogCapture log;
+        Settings s = Settings::load(path);
+        if (c.read) {
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+            EXPECT_EQ(s.packageId, "com.example.padded");
+        } else {
+            EXPECT_EQ(log.lines(), std::vector<std::string>{"engine: error: settings: " + path + ": " +
+                                                            std::to_string(c.size) +
+                                                            " bytes, over the limit of 1 MiB; not read, "
+                                                            "using the defaults"});
+            EXPECT_EQ(s.packageId, Settings{}.packageId);
+        }
+    }
+    std::remove(path.c_str());
 }
 
 TEST(Settings, EachBadValueIsOneLineNamingItsPointerAndKeepsItsDefault) {
@@ -57,8 +98,8 @@ TEST(Settings, EachBadValueIsOneLineNamingItsPointerAndKeepsItsDefault) {
         {R"({"simulator": {"initDelay": 1, "loadDelaySeconds": 3}})",
          "engine: error: settings: s.json:/simulator/initDelay: unknown key; ignored"},
         {R"({"ads": [], "simulator": {"loadDelaySeconds": 3}})",
-         "engine: error: settings: s.json:/ads: expected an object, found a list; using the defaults of its "
-         "keys"},
+         "engine: error: settings: s.json:/ads: expected an object, found an array; using the defaults of "
+         "its keys"},
         {R"({"simulator": {"analyticsStatus": "", "loadDelaySeconds": 3}})",
          "engine: error: settings: s.json:/simulator/analyticsStatus: expected a status name of letters, "
          "digits, '_' "
@@ -85,8 +126,12 @@ TEST(Settings, TextThatIsNotASettingsObjectGivesTheDefaultsWithOneLine) {
         {"{\n  \"fillRate\": \n}",
          "engine: error: settings: s.json (line 3, column 1): not valid JSON; using the defaults"},
         {"", "engine: error: settings: s.json (line 1, column 1): not valid JSON; using the defaults"},
-        {"[1, 2]",
-         "engine: error: settings: s.json: expected an object of settings, found a list; using the defaults"},
+        {"{\"simulator\": {\"fillRate\": 0.5,\n \"fillRate\": 1}}",
+         "engine: error: settings: s.json:/simulator/fillRate (line 2): duplicate key \"fillRate\"; using "
+         "the defaults"},
+        {"[1e999]", "engine: error: settings: s.json: holds a number too large to read; using the defaults"},
+        {"[1, 2]", "engine: error: settings: s.json: expected an object of settings, found an array; using "
+                   "the defaults"},
     };
     for (const Case& c : cases) {
         LogCapture log;

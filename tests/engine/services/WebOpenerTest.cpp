@@ -1,4 +1,4 @@
-// tests/engine/services/WebOpenerTest.cpp — which addresses open, what is started, and the record.
+// tests/engine/services/WebOpenerTest.cpp — which addresses open, what reaches the browser, and the record.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,21 +7,21 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.hpp"
-#include "engine/services/ProcessLauncher.hpp"
 #include "engine/services/WebOpener.hpp"
-#include "tests/engine/services/ServicesRig.hpp"
+#include "tests/engine/platform/Scratch.hpp"
 
 using namespace engine;
 
 namespace {
-struct Spawns {
-    std::vector<std::vector<std::string>> argv;
-    WebOpener::Spawner hook() {
-        return [this](const std::vector<std::string>& a) {
-            argv.push_back(a);
+struct Launches {
+    std::vector<std::string> addresses;
+    WebOpener::Launcher hook() {
+        return [this](const std::string& a) {
+            addresses.push_back(a);
             return true;
         };
     }
@@ -62,18 +62,17 @@ TEST(WebOpener, OnlyPlainHttpsAddressesAreOpenedAndEachRefusalIsOneLine) {
         {"https://example.com/\xc3\xa9", false},
     };
     for (const Case& c : cases) {
-        Spawns spawns;
-        WebOpener opener(true, spawns.hook());
+        Launches launches;
+        WebOpener opener(true, launches.hook());
         LogCapture log;
         bool opened = opener.openUrl(c.address);
         EXPECT_EQ(opened, c.opens) << c.address;
         if (c.opens) {
-            ASSERT_EQ(spawns.argv.size(), 1u) << c.address;
-            EXPECT_EQ(spawns.argv[0], (std::vector<std::string>{"xdg-open", c.address}));
+            EXPECT_EQ(launches.addresses, (std::vector<std::string>{c.address}));
             EXPECT_EQ(opener.opened(), (std::vector<std::string>{c.address}));
             EXPECT_TRUE(log.lines().empty()) << c.address;
         } else {
-            EXPECT_TRUE(spawns.argv.empty()) << c.address;
+            EXPECT_TRUE(launches.addresses.empty()) << c.address;
             EXPECT_TRUE(opener.opened().empty()) << c.address;
             ASSERT_EQ(log.lines().size(), 1u) << c.address;
             EXPECT_TRUE(log.lines()[0].starts_with("engine: error: services: refused to open \""))
@@ -84,10 +83,10 @@ TEST(WebOpener, OnlyPlainHttpsAddressesAreOpenedAndEachRefusalIsOneLine) {
 }
 
 TEST(WebOpener, WithoutLaunchingAddressesAreOnlyRecordedAndTheMarkLimitsWhatIsSeen) {
-    Spawns spawns;
-    WebOpener opener(false, spawns.hook());
+    Launches launches;
+    WebOpener opener(false, launches.hook());
     EXPECT_TRUE(opener.openUrl("https://play.example.com/store/apps/details?id=com.example.villagerush"));
-    EXPECT_TRUE(spawns.argv.empty());
+    EXPECT_TRUE(launches.addresses.empty());
     EXPECT_TRUE(opener.openedSinceMark("https://play.example.com/store/apps/details?id="));
     EXPECT_FALSE(opener.openedSinceMark("https://other.example.com"));
     opener.mark();
@@ -98,14 +97,20 @@ TEST(WebOpener, WithoutLaunchingAddressesAreOnlyRecordedAndTheMarkLimitsWhatIsSe
     EXPECT_TRUE(opener.opened().empty());
 }
 
-TEST(ProcessLauncher, AProgramThatCannotBeStartedIsOneLine) {
-    ProcessLauncher launcher;
+// The real hand-over, with a stand-in for the desktop's opener: refused addresses never reach it, an
+// accepted one reaches it whole, as its one argument.
+TEST(WebOpener, OnTheBrowserPathOnlyCheckedAddressesReachTheSystemsOpener) {
+    platform_test::StandInOpener systemOpener;
+    WebOpener opener(true);
     LogCapture log;
-    EXPECT_FALSE(launcher.launch({"village-no-such-program", "https://example.com"}));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.lines()[0].starts_with("engine: error: services: cannot start village-no-such-program: "))
-        << log.lines()[0];
-    EXPECT_EQ(launcher.running(), 0);
+    for (const char* refused : {"http://example.com/", "https://example.com/;id", "https://example.com/a b",
+                                "https://example.com/$(id)", "file:///etc/passwd"})
+        EXPECT_FALSE(opener.openUrl(refused)) << refused;
+    const std::string accepted = "https://www.example.com/village-rush/privacy?x=1&y=2";
+    ASSERT_TRUE(opener.openUrl(accepted));
+    EXPECT_EQ(systemOpener.record(1), "1\n" + accepted + "\nend\n") << "only the accepted address, once";
+    EXPECT_EQ(log.count("services: refused to open"), 5);
+    EXPECT_EQ(log.count("cannot hand"), 0);
 }
 
 namespace {
@@ -123,28 +128,35 @@ std::vector<bool> descriptorsOn(const std::string& path) {
 }
 } // namespace
 
-// The web opener's helper got the game's log, fonts and analytics file. It starts with its three
-// standard descriptors only, whatever a library of the game left open without close-on-exec; and the
-// game's own files are close-on-exec besides.
-TEST(ProcessLauncher, AStartedProgramInheritsNoDescriptorOfTheGameButItsStandardThree) {
-    svctest::TempDir dir;
-    const std::string logFile = dir.path() + "/village.log", listing = dir.path() + "/fds";
+// The system's opener (started by the platform for an address) got the game's log, fonts and
+// analytics file. It starts with its three standard descriptors only, whatever a library of the game
+// left open without close-on-exec; and the game's own files are close-on-exec besides.
+TEST(WebOpener, TheSystemsOpenerInheritsNoDescriptorOfTheGameButItsStandardThree) {
+    platform_test::Scratch dir;
+    const std::string logFile = dir.file("village.log"), listing = dir.file("fds");
+    {
+        // The stand-in opener lists its own descriptors with their targets ("N -> TARGET"), then
+        // renames the list into place so that a half-written one is never read.
+        std::ofstream script(dir.file("xdg-open"));
+        script << "#!/bin/sh\nls -l /proc/self/fd/ > '" << listing << ".part'\nmv '" << listing << ".part' '"
+               << listing << "'\n";
+    }
+    ::chmod(dir.file("xdg-open").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    platform_test::ScopedEnv onPath("PATH", (dir.path() + ":" + (path ? path : "/usr/bin:/bin")).c_str());
+
     ASSERT_TRUE(Log::openFile(logFile));
     EXPECT_EQ(descriptorsOn(logFile), std::vector<bool>{true});
     const int leaked = ::open("/dev/null", O_RDONLY); // as a library might: no close-on-exec
     ASSERT_GE(leaked, 3);
-
-    ProcessLauncher launcher;
-    // The started program lists its own descriptors with their targets: "N -> TARGET".
-    ASSERT_TRUE(launcher.launch({"/bin/sh", "-c", "exec 1>" + listing + "; exec ls -l /proc/self/fd/"}));
-    for (int i = 0; i < 500 && launcher.running() > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        launcher.reap();
-    }
+    WebOpener opener(true);
+    ASSERT_TRUE(opener.openUrl("https://www.example.com/"));
     ::close(leaked);
     Log::closeFile();
-    ASSERT_EQ(launcher.running(), 0);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(listing); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(listing);
+    ASSERT_TRUE(in) << "the stand-in opener did not run";
     std::vector<std::string> fds;
     for (std::string line; std::getline(in, line);) {
         const size_t arrow = line.find(" -> ");

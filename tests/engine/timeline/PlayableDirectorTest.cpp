@@ -1,5 +1,7 @@
 // tests/engine/timeline/PlayableDirectorTest.cpp — the director in game time: weights and play states per
 // frame, wrap modes, pause, stop, deactivation, bindings and load failures.
+#include <functional>
+
 #include "engine/data/SceneLoader.hpp"
 #include "tests/engine/timeline/TimelineFixture.hpp"
 
@@ -241,6 +243,62 @@ TEST_F(DirectorTest, SceneDataSetsTheTimelineBindingsWrapModeAndNotification) {
     EXPECT_NE(error.find("wrapMode"), std::string::npos) << error;
     EXPECT_NE(error.find("expected \"hold\", \"loop\" or \"none\", found \"bounce\""), std::string::npos)
         << error;
+}
+
+// What the ad network's pacing asks: is a cut-scene on screen? Only a director part-way through its
+// timeline is; one holding its end, stopped, or switched off is not. The timeline "two" lasts 1 s,
+// eight frames.
+TEST_F(DirectorTest, ADirectorIsUnderwayOnlyWhilePartWayThroughItsTimeline) {
+    struct Case {
+        const char* what;
+        WrapMode wrap;
+        std::function<void(engine::PlayableDirector&)> after; // after play() and `frames` frames
+        int frames;
+        bool underway;
+    } cases[] = {
+        {"playing mid-way", WrapMode::Hold, nullptr, 4, true},
+        {"in the frame play() ran", WrapMode::Hold, nullptr, 0, true},
+        {"one frame before the end", WrapMode::Hold, nullptr, 7, true},
+        {"holding its last moment", WrapMode::Hold, nullptr, 8, false},
+        {"held at time scale 0 mid-way", WrapMode::Hold,
+         [this](engine::PlayableDirector&) {
+             world.setTimeScale(0);
+             frames(5);
+         },
+         2, true},
+        {"paused mid-way", WrapMode::Hold, [](engine::PlayableDirector& d) { d.pause(); }, 2, true},
+        {"looping past its end", WrapMode::Loop, nullptr, 12, true},
+        {"ended under wrap none", WrapMode::None, nullptr, 8, false},
+        {"stopped", WrapMode::Hold, [](engine::PlayableDirector& d) { d.stop(); }, 2, false},
+        {"switched off with its object", WrapMode::Hold,
+         [](engine::PlayableDirector& d) { d.object().setActive(false); }, 2, false},
+    };
+    for (const Case& c : cases) {
+        world.setTimeScale(1);
+        auto* d = director("two", c.wrap);
+        d->play();
+        frames(c.frames);
+        if (c.after) c.after(*d);
+        EXPECT_EQ(d->underway(), c.underway) << c.what;
+        EXPECT_EQ(engine::PlayableDirector::anyUnderway(world), c.underway) << c.what;
+        world.destroy(&d->object());
+        frames(1);
+        EXPECT_FALSE(engine::PlayableDirector::anyUnderway(world)) << c.what << ": once destroyed";
+    }
+}
+
+TEST_F(DirectorTest, OnlyTheDirectorsOfTheWorldAskedAboutCount) {
+    engine::World other;
+    engine::Object* o = other.createObject("Elsewhere");
+    o->setActive(false);
+    auto* elsewhere = o->addComponent<engine::PlayableDirector>();
+    elsewhere->timeline = "two";
+    o->setActive(true); // plays on awake
+    ASSERT_TRUE(elsewhere->underway());
+    EXPECT_TRUE(engine::PlayableDirector::anyUnderway(other));
+    EXPECT_FALSE(engine::PlayableDirector::anyUnderway(world));
+    other.dropAll(); // a kill: no callbacks, and the director leaves the list all the same
+    EXPECT_FALSE(engine::PlayableDirector::anyUnderway(other));
 }
 
 } // namespace

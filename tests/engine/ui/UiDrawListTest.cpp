@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.hpp"
+#include "engine/data/TypeRegistry.hpp"
+#include "engine/data/Value.hpp"
 #include "tests/engine/ui/UiFixture.hpp"
 
 using namespace engine;
@@ -183,4 +186,60 @@ TEST(UiSystemLifetime, AUiSystemMadeLaterFindsTheLiveComponentsAndOneGoneFirstIs
     c->setActive(true);
     input.pushTouchDown(1, {5, 5}, PointerSpace::Reference);
     world.frame();
+}
+
+TEST_F(UiFixture, ATextLabelKeepsAtMostItsLimitAndCutsOnACharacterBoundary) {
+    const size_t limit = TextLabel::kMaxTextBytes;
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t kept; // bytes left
+    };
+    const Case cases[] = {
+        {"exactly the limit", std::string(limit, 'a'), limit},
+        {"one byte over", std::string(limit + 1, 'a'), limit},
+        {"a two-byte character across the limit", std::string(limit - 1, 'a') + "\xC3\xA9", limit - 1},
+        {"a four-byte character across the limit", std::string(limit - 2, 'a') + "\xF0\x9F\x98\x80",
+         limit - 2},
+        {"a four-byte character ending at the limit",
+         std::string(limit - 4, 'a') + "\xF0\x9F\x98\x80"
+                                       "b",
+         limit},
+        {"twenty megabytes", std::string(20u << 20, 'x'), limit},
+    };
+    Object* c = canvas("Canvas");
+    const FieldInfo* field = TypeRegistry::find("Text")->field("text");
+    ASSERT_NE(field, nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const bool cut = k.text.size() > limit;
+        const std::string line = "engine: warning: ui: the text of \"Label\" is " +
+                                 std::to_string(k.text.size()) + " bytes, over the limit of 64 KiB; cut to " +
+                                 std::to_string(k.kept) + " bytes";
+        {
+            // Game code and bound calls: setText.
+            LogCapture log;
+            auto* label = box(c, "Label", {960, 540}, {400, 60})->addComponent<TextLabel>();
+            label->setText(k.text);
+            EXPECT_EQ(label->text(), k.text.substr(0, k.kept));
+            EXPECT_EQ(log.lines(), cut ? std::vector<std::string>{line} : std::vector<std::string>{});
+            label->object().setActive(false); // out of the next draw list
+        }
+        {
+            // Scene data writes the field before the label is enabled.
+            LogCapture log;
+            Object* o = box(c, "Label", {960, 540}, {400, 60});
+            o->setActive(false);
+            auto* label = o->addComponent<TextLabel>();
+            std::string error;
+            ASSERT_TRUE(field->set(static_cast<Component*>(label), Value::ofString(k.text), error)) << error;
+            o->setActive(true);
+            std::vector<UiDrawItem> items;
+            ui.buildDrawList(items);
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(items[0].text.size(), k.kept);
+            EXPECT_EQ(log.lines(), cut ? std::vector<std::string>{line} : std::vector<std::string>{});
+            o->setActive(false);
+        }
+    }
 }

@@ -12,7 +12,10 @@
 #include "engine/services/AdNetwork.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/TextLabel.hpp"
+#include "engine/ui/UiDrawItem.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "game/ads/InAppPurchaseScript.hpp"
 #include "game/ads/MaxSdkManager.hpp"
 #include "game/profile/Preferences.hpp"
@@ -87,19 +90,74 @@ TEST_F(WalletTest, AStoredCountAtThePayoutDisablesTheSlotAtTheWalletsFirstFrame)
     EXPECT_TRUE(slotButton(2).interactable);
 }
 
-TEST_F(WalletTest, ASecondFlashWithinTwoSecondsIsHiddenByTheFirstOnesEnd) {
+TEST_F(WalletTest, ANewFlashReplacesTheOneShownAndKeepsItsOwnTwoSeconds) {
     boot();
     engine::Object* panel = wallet().InsText->object().parent();
     wallet().ShowText("first");
     frames(60);
     wallet().ShowText("second");
     EXPECT_EQ(wallet().InsText->text(), "second");
+    frames(60); // two seconds after the first: its end no longer hides the second
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(wallet().InsText->text(), "second");
     frames(59);
     EXPECT_TRUE(panel->activeInHierarchy());
-    frames(1); // two seconds after the first
+    frames(1); // two seconds after the second
     EXPECT_FALSE(panel->activeInHierarchy());
-    frames(60);
-    EXPECT_FALSE(panel->activeInHierarchy());
+}
+
+TEST_F(WalletTest, AFlashHoldsWhileTheGameIsPausedAndEndsWithItsScene) {
+    boot();
+    engine::Object* panel = wallet().InsText->object().parent();
+    wallet().ShowText("paused");
+    runtime_->world().setTimeScale(0);
+    frames(300);
+    EXPECT_TRUE(panel->activeInHierarchy()) << "two seconds of game time, not of frames";
+    runtime_->world().loadScene("ModeSelection");
+    frames(1);
+    ASSERT_EQ(runtime_->world().sceneName(), "ModeSelection");
+    EXPECT_FALSE(panel->activeInHierarchy()) << "a scene change ends the message, paused or not";
+}
+
+// The flash panel is the wallet's word to the player: whatever a screen shows (names, faces, a
+// pause or level-complete panel that is hidden now but opens later), it draws above it.
+TEST_F(WalletTest, TheFlashDrawsAboveEveryCanvasOfEveryScene) {
+    boot();
+    engine::Object* panel = wallet().InsText->object().parent();
+    const engine::Canvas* flashCanvas = nullptr;
+    for (engine::Object* o = panel; o && !flashCanvas; o = o->parent())
+        flashCanvas = o->getComponent<engine::Canvas>();
+    ASSERT_NE(flashCanvas, nullptr);
+    auto inFlash = [&](const engine::Component* c) {
+        for (const engine::Object* o = &c->object(); o; o = o->parent())
+            if (o == panel) return true;
+        return false;
+    };
+    for (const char* scene : {"MainMenu", "PlayerSelection", "ModeSelection", "LevelSelection",
+                              "LoadingScene", "GamePlayVillage"}) {
+        SCOPED_TRACE(scene);
+        runtime_->world().loadScene(scene);
+        frames(3);
+        ASSERT_EQ(runtime_->world().sceneName(), scene);
+        for (const engine::Canvas* c : runtime_->world().findAll<engine::Canvas>(true)) {
+            if (c != flashCanvas && c->isRoot()) {
+                EXPECT_LT(c->sortOrder, flashCanvas->sortOrder) << c->object().name();
+            }
+        }
+        wallet().ShowText("on top");
+        frames(1);
+        std::vector<engine::UiDrawItem> items;
+        runtime_->ui().buildDrawList(items);
+        bool flashDrawn = false;
+        for (const engine::UiDrawItem& item : items) {
+            if (!item.source) continue; // the ad views, drawn over the game's canvases
+            if (inFlash(item.source))
+                flashDrawn = true;
+            else
+                EXPECT_FALSE(flashDrawn) << item.source->object().name() << " draws over the flash";
+        }
+        EXPECT_TRUE(flashDrawn);
+    }
 }
 
 TEST_F(WalletTest, ARewardWhileTheWalletIsInactivePaysNothing) {

@@ -6,6 +6,8 @@
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/Materials.hpp"
 #include "engine/particles/ParticleTypes.hpp"
+#include "engine/tween/TweenTypes.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/TextLabel.hpp"
 #include "game/combat/LevelManager.hpp"
 #include "game/profile/Preferences.hpp"
@@ -21,6 +23,7 @@ protected:
         engine::registerGraphicsTypes();
         kit::registerKitTypes();
         engine::registerParticleTypes();
+        engine::registerTweenTypes();
         engine::Materials::load(VILLAGE_SOURCE_ASSETS);
         loader.reset();
         loader = std::make_unique<engine::SceneLoader>(*world, VILLAGE_SOURCE_ASSETS);
@@ -55,6 +58,35 @@ TEST_F(CombatRootTest, EveryLevelOfTheCombatModeStartsOnItsBike) {
         EXPECT_EQ(GameManager::Instance->levelManager->LevelClassArray[2].Levels.count(), 6);
         EXPECT_EQ(faults(), 0) << level << "\n" << errorLines();
     }
+}
+
+// The start fade covers the level's set-up for its 4 s by fading from black, not by holding black and
+// vanishing: its picture's alpha goes down from the start, slowly at first (the level's camera comes
+// on with the bike at 1.5 s, out of a nearly black screen), to 0 at 4 s, when the fade is hidden.
+TEST_F(CombatRootTest, TheStartFadeFadesFromBlackOverItsFourSeconds) {
+    place(0); // two frames: 2/60 s into the fade
+    auto& lm = comp<LevelManager>("/CombatRoot/LevelManager");
+    engine::Object& fade = *lm.FadeImage;
+    auto alpha = [&] { return fade.getComponent<engine::Graphic>()->color.a; };
+    ASSERT_TRUE(fade.activeInHierarchy());
+    float last = alpha();
+    EXPECT_GT(last, 0.95f) << "black at the start";
+    struct Row {
+        double at; // seconds since the scene was built
+        float alpha;
+    } rows[] = {{1.0, 0.9375f}, {1.5, 0.859f}, {2.0, 0.75f}, {3.0, 0.4375f}, {3.9, 0.049f}}; // 1 - (t/4)²
+    double now = 2.0 / 60.0;
+    for (const Row& r : rows) {
+        seconds(r.at - now);
+        now = r.at;
+        EXPECT_NEAR(alpha(), r.alpha, 0.02f) << "at " << r.at << " s";
+        EXPECT_LT(alpha(), last) << "going down at " << r.at << " s";
+        last = alpha();
+        EXPECT_TRUE(fade.activeInHierarchy()) << "shown for its 4 s";
+    }
+    seconds(0.2);
+    EXPECT_FALSE(fade.activeInHierarchy()) << "hidden at 4 s";
+    EXPECT_EQ(faults(), 0) << errorLines();
 }
 
 } // namespace

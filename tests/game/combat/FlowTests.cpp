@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CombatFixture.hpp"
+#include "game/combat/ChildCounter.hpp"
 #include "game/profile/Preferences.hpp"
 #include "game/roster/PlayerSelectionScript.hpp"
 #include "game/screens/LevelSelection.hpp"
@@ -69,6 +70,22 @@ TEST_F(FlowTest, TheVictoryReportHidesTheAimAndShowsThePanelHalfASecondLaterPayi
     EXPECT_EQ(faults(), 0);
 }
 
+TEST_F(FlowTest, TheVictoryPanelOpensOncePerVictoryHoweverOftenTheCounterReports) {
+    startAt(0, 0, 10);
+    // The emptied group: its counter reports the victory in every frame from now on.
+    comp<ChildCounter>("/EnemiesSpawner").setEnabled(true);
+    seconds(0.6);
+    ASSERT_TRUE(active("/Panels/Victory"));
+    obj("/Panels/Victory").setActive(false); // what Continue does besides paying
+    gm().LevelComplete();                    // the finish reports the same win
+    seconds(2.0);
+    EXPECT_FALSE(active("/Panels/Victory")) << "a hidden victory panel came back: Continue could pay again";
+    gm().ShowAimCanvas();
+    frames(2);
+    EXPECT_TRUE(active("/Panels/AimCanvas")) << "later reports change nothing";
+    EXPECT_EQ(Preferences::Instance().coins(), 10);
+}
+
 TEST_F(FlowTest, CompletionAppliesTheUnlockRule) {
     struct Case {
         int level, unlocked, expected;
@@ -114,10 +131,12 @@ TEST_F(FlowTest, TheCompletePanelOffersNextExceptOnTheLastLevel) {
     }
 }
 
-TEST_F(FlowTest, AVideoOpenedLevelPaysUnlocksNothingAndOffersNoNext) {
+TEST_F(FlowTest, AVideoOpenedLevelPaysUnlocksNothingAndOffersNeitherNextNorReplay) {
     GameManager::IFRewardVedioLevel = true;
     LevelSelection::LevelToPLayOnVideo = 2;
     startAt(0, 0, 5);
+    for (const char* panel : {"LevelComplete", "GameOver", "Pause"})
+        EXPECT_FALSE(obj(std::string("/Panels/") + panel + "/Replay").activeSelf()) << panel;
     gm().FinalComplete();
     EXPECT_EQ(Preferences::Instance().coins(), 55);
     seconds(0.85);
@@ -145,15 +164,24 @@ TEST_F(FlowTest, NextAdvancesBelowTheLastLevelAndAlwaysGoesToLoading) {
     }
 }
 
+TEST_F(FlowTest, ReplayIsOfferedOnEveryPanelOfALevelReachedThroughProgress) {
+    startAt(1, 1);
+    for (const char* panel : {"LevelComplete", "GameOver", "Pause"})
+        EXPECT_TRUE(obj(std::string("/Panels/") + panel + "/Replay").activeSelf()) << panel;
+}
+
 TEST_F(FlowTest, LeavingAVideoOpenedLevelEndsItsVideoPath) {
-    // Next, Replay and Main Menu: the next combat start plays the profile's level again.
+    // Next (hidden, were it pressed), Replay (hidden too) and Main Menu (of the complete, game-over and
+    // pause panels): the next start plays the profile's level again, which none of them moved on.
     for (const char* button : {"btn_Next", "btn_Replay", "btn_MainMenu"}) {
         GameManager::IFRewardVedioLevel = true;
+        LevelSelection::LevelToPLayOnVideo = 3;
         startAt(1, 1);
         const auto* method = engine::TypeRegistry::find("GameManager")->method(button);
         ASSERT_NE(method, nullptr);
         method->invoke(&gm(), engine::Value::none());
         EXPECT_FALSE(GameManager::IFRewardVedioLevel) << button;
+        EXPECT_EQ(Preferences::Instance().Level(), 1) << button;
         seconds(0.6);
         EXPECT_NE(world->sceneName(), "Combat") << button;
     }

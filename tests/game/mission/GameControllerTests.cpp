@@ -7,9 +7,11 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/TextLabel.hpp"
+#include "game/combat/GameManager.hpp"
 #include "game/mission/Enemy_Filler.hpp"
 #include "game/mission/Game_Controller.hpp"
 #include "game/roster/CharacterSelection.hpp"
+#include "game/screens/LevelSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 #include "kit/minimap/Minimap.hpp"
 #include "kit/vehicle/VehicleCamera.hpp"
@@ -26,12 +28,15 @@ constexpr int kLevels = 3;
 
 class MissionFlow : public ::testing::Test {
 protected:
-    // A fresh play scene; each case of a table gets its own.
-    void start(int mode, int level, int unlock, int character = 0) {
+    // A fresh play scene; each case of a table gets its own. `granted`: the level a rewarded video
+    // opened, or none.
+    void start(int mode, int level, int unlock, int character = 0, int granted = -1) {
         rig_.reset();
         rig_ = std::make_unique<MissionRig>();
         ModeSelectionScript::ModeNum = mode;
         CharacterSelection::CurrentPlayer = character;
+        GameManager::IFRewardVedioLevel = granted >= 0;
+        LevelSelection::LevelToPLayOnVideo = granted >= 0 ? granted : 0;
         rig().setPref("level", level);
         rig().setPref("levelUnlock" + std::to_string(mode), unlock);
         rig().setPref("coins", 120);
@@ -151,12 +156,11 @@ TEST_F(MissionFlow, TheUnlockRuleRaisesOnlyTheHighestUnlockedLevelAndNeverPastTh
         int level, unlock, expected;
     };
     const Case cases[] = {
-        {1, 1, 2},                   // the highest unlocked level, below the count: one more
-        {0, 2, 2},                   // an earlier level: nothing
-        {kLevels, kLevels, kLevels}, // at the count already: nothing
+        {1, 1, 2},                       // the highest unlocked level, below the count: one more
+        {0, 2, 2},                       // an earlier level: nothing
+        {kLevels - 1, kLevels, kLevels}, // the last level again, every level open: nothing
     };
     for (const Case& c : cases) {
-        // Level 3 has no entry in the fixture's lists: its level start faults, the rule does not care.
         start(0, c.level, c.unlock);
         rig().log.clear();
         controller().CondiotionChkGameComplete();
@@ -193,6 +197,49 @@ TEST_F(MissionFlow, NextIsHiddenOnlyOnTheLastLevelOfTheMode) {
         complete();
         EXPECT_TRUE(rig().active("LevelComplete"));
         EXPECT_EQ(rig().find("Next").activeSelf(), level + 1 < kLevels) << "level " << level;
+    }
+}
+
+TEST_F(MissionFlow,
+       AVideoGrantedLevelIsPlayedInsteadOfTheProfilesUnlocksNothingAndOffersNeitherNextNorReplay) {
+    start(0, 0, 0, 0, 2);
+    EXPECT_TRUE(rig().active("Chase2"));
+    EXPECT_FALSE(rig().active("Chase0"));
+    EXPECT_EQ(rig().analyticsCount("level_2_start"), 1);
+    EXPECT_EQ(rig().analyticsCount("level_0_start"), 0);
+    EXPECT_TRUE(rig().log.has("LEvelOnPlayVideo__2"));
+    EXPECT_NEAR(rig().find("Car0").transform().position().x, 200.0f, 1e-3f) << "the level's spawn point";
+    auto& minimap = rig().component<kit::Minimap>("MinimapCamera");
+    ASSERT_EQ(minimap.markers.count(), 1);
+    EXPECT_EQ(minimap.markers[0].get(), &rig().find("Enemy2"));
+    for (const char* offer : {"Next", "CompleteReplay", "GameOverReplay", "PauseReplay"})
+        EXPECT_FALSE(rig().find(offer).activeSelf()) << offer;
+
+    body("Car0").setVelocity({0, 0, 20}); // into the granted level's runaway
+    rig().seconds(2.0);
+    EXPECT_TRUE(body("Enemy2").freezeAll);
+    EXPECT_FALSE(body("Enemy0").freezeAll);
+    EXPECT_TRUE(rig().active("End2"));
+    rig().seconds(8.5);
+    EXPECT_TRUE(controller().isCompleted);
+    EXPECT_TRUE(rig().active("LevelComplete"));
+    EXPECT_EQ(rig().pref("levelUnlock0"), 0);
+    EXPECT_EQ(rig().pref("level"), 0);
+    EXPECT_FALSE(rig().log.contains("LevelValue=="));
+}
+
+TEST_F(MissionFlow, LeavingAVideoGrantedLevelByAnyWayEndsTheGrant) {
+    // Main Menu (of the complete, game-over and pause panels), and Next and Replay, hidden, were they
+    // pressed: none moves the profile on.
+    const std::vector<void (Game_Controller::*)()> ways = {
+        &Game_Controller::btn_MainMenu, &Game_Controller::NextBtn, &Game_Controller::btn_Replay};
+    for (auto way : ways) {
+        start(0, 1, 1, 0, 2);
+        (controller().*way)();
+        EXPECT_FALSE(GameManager::IFRewardVedioLevel);
+        EXPECT_EQ(rig().pref("level"), 1);
+        rig().seconds(1.1);
+        EXPECT_NE(rig().world.sceneName(), "Chase");
     }
 }
 

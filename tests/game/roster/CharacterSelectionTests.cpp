@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "game/roster/CharacterSelection.hpp"
+#include "game/wiring/TabGroup.hpp"
 #include "tests/game/roster/GarageRig.hpp"
 
 namespace {
@@ -13,6 +14,15 @@ using rostertest::GarageTest;
 using CharacterTest = GarageTest;
 
 // Fixture roster: four characters priced 0, 500, 1500 and 3000; Next starts pressable.
+
+// The browsing of one case: 'n' Next, 'p' Previous, 'b' buy the character shown.
+void browse(CharacterSelection& cs, const std::string& presses) {
+    for (char c : presses) {
+        if (c == 'n') cs.Next();
+        if (c == 'p') cs.Previous();
+        if (c == 'b') cs.BuyPlayer();
+    }
+}
 
 TEST_F(CharacterTest, AFreshInstallOpensOnCharacterZeroOwnedWithPreviousNotPressable) {
     engine::LogCapture log;
@@ -135,6 +145,7 @@ TEST_F(CharacterTest, ABoughtCharacterStaysOwnedAndANewVisitStartsAtCharacterZer
 }
 
 TEST_F(CharacterTest, SelectLoadsTheNextSceneOnTheFollowingFrameKeepingTheIndex) {
+    engine::Prefs::setInt("PlayerLocked1", 1); // Select shows only on an owned character
     openGarage();
     auto& cs = comp<CharacterSelection>("chars");
     cs.Next();
@@ -145,6 +156,58 @@ TEST_F(CharacterTest, SelectLoadsTheNextSceneOnTheFollowingFrameKeepingTheIndex)
     frames(1);
     EXPECT_EQ(world_.sceneName(), "Next");
     EXPECT_EQ(CharacterSelection::CurrentPlayer, 1);
+}
+
+// Play on another tab reads CurrentPlayer as the character tab left it, so leaving that tab on a
+// character that was not bought puts back the owned character shown last; a return to the tab then
+// shows that character, with the controls that browsing to it would leave.
+TEST_F(CharacterTest, LeavingTheTabOnACharacterNotOwnedPutsTheOwnedOneShownLastBack) {
+    struct Case {
+        const char* name;
+        const char* owned;   // characters owned before the visit, besides 0
+        const char* presses; // see browse()
+        int left;            // CurrentPlayer once the tab is left
+    };
+    const Case cases[] = {
+        {"never bought", "", "n", 0},
+        {"bought on this visit, then on", "", "nbn", 1},
+        {"owned before, then on", "1", "nn", 1},
+        {"back past an owned one", "2", "nnnpp", 2},
+        {"owned on view", "1", "n", 1},
+        {"owned at the far end", "3", "nnn", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::deleteAll();
+        for (const char* o = c.owned; *o; ++o) engine::Prefs::setInt("PlayerLocked" + std::string(1, *o), 1);
+        setCoins(500);
+        openGarage();
+        auto& tabs = comp<TabGroup>("Tabs");
+        auto& cs = comp<CharacterSelection>("chars");
+        tabs.Show(2);
+        browse(cs, c.presses);
+        tabs.Show(0);
+        EXPECT_EQ(CharacterSelection::CurrentPlayer, c.left);
+
+        tabs.Show(2);
+        EXPECT_EQ(CharacterSelection::CurrentPlayer, c.left);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(shown("charModel" + std::to_string(i)), i == c.left) << i;
+        EXPECT_TRUE(shown("charSelect"));
+        EXPECT_FALSE(shown("charBuy"));
+        EXPECT_FALSE(shown("charPriceBox"));
+        EXPECT_EQ(pressable("charPrev"), c.left > 0);
+        EXPECT_EQ(pressable("charNext"), c.left < 3);
+    }
+}
+
+TEST_F(CharacterTest, LeavingTheGarageOnACharacterNotOwnedLeavesTheOwnedOneToPlay) {
+    openGarage();
+    auto& cs = comp<CharacterSelection>("chars");
+    cs.Next();
+    cs.LoadPreviousScene();
+    frames(1);
+    EXPECT_EQ(world_.sceneName(), "MainMenu");
+    EXPECT_EQ(CharacterSelection::CurrentPlayer, 0);
 }
 
 } // namespace

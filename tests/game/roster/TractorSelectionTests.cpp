@@ -30,7 +30,7 @@ TEST_F(TractorTest, TheStartShowsTheBalanceAndTheFreeSkin) {
     EXPECT_TRUE(shown("tracPlay"));
     EXPECT_FALSE(shown("tracBuy"));
     EXPECT_FALSE(shown("tracLock"));
-    EXPECT_EQ(comp<engine::Image>("tracSpec").sprite.name, "spec0"); // the scene data's, untouched
+    EXPECT_EQ(comp<engine::Image>("tracSpec").sprite.name, "spec0");
 }
 
 TEST_F(TractorTest, NextAndPreviousToggleTheSkinTextureAndSheet) {
@@ -130,6 +130,45 @@ TEST_F(TractorTest, LeavingOnALockedSkinPutsTheFreeSkinBackOnTheMaterial) {
     ASSERT_EQ(tractorTexture(), "tractor_skin1");
     comp<TabGroup>("Tabs").Show(0);
     EXPECT_EQ(tractorTexture(), "tractor_skin0");
+}
+
+// A return to the tab is a new visit: whichever skin was left on view, and whether or not it was
+// bought, the screen comes back on skin 0 with every part of it describing skin 0, and with the
+// balance as it is now.
+TEST_F(TractorTest, EachVisitOfTheTabStartsAtSkinZeroWithEverythingDescribingIt) {
+    struct Case {
+        const char* name;
+        bool skinOneBought;
+        int leftOn; // the skin shown when the tab is left
+    };
+    const Case cases[] = {{"left on locked skin 1", false, 1},
+                          {"left on bought skin 1", true, 1},
+                          {"left on skin 0", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::deleteAll();
+        if (c.skinOneBought) engine::Prefs::setInt("TractorSkin1", 1);
+        setCoins(4000);
+        openGarage();
+        auto& tabs = comp<TabGroup>("Tabs");
+        auto& ts = comp<TractorSelection>("tractor");
+        tabs.Show(3);
+        if (c.leftOn == 1) ts.Next();
+        tabs.Show(2);
+        setCoins(3100); // spent on another tab
+        tabs.Show(3);
+        frames(1);
+        EXPECT_EQ(ts.id, 0);
+        EXPECT_EQ(tractorTexture(), "tractor_skin0");
+        EXPECT_EQ(comp<engine::Image>("tracSpec").sprite.name, "spec0");
+        EXPECT_TRUE(shown("tracPlay"));
+        EXPECT_FALSE(shown("tracBuy"));
+        EXPECT_FALSE(shown("tracLock"));
+        EXPECT_FALSE(shown("tracVideo"));
+        EXPECT_EQ(label("tracCoins"), "3100");
+        ts.BuyFunction(); // nothing on view to pay for
+        EXPECT_EQ(coins(), 3100);
+    }
 }
 
 TEST_F(TractorTest, PlayAndBackLoadTheirScenes) {

@@ -35,13 +35,14 @@ TEST(LevelSelection, LevelsPastTheHighestUnlockedOneAreSwitchedOffAndShowTheLock
     struct Case {
         int levelUnlock;
         int playable;
-    } cases[] = {{0, 1}, {3, 4}, {5, 6}, {6, 6}, {40, 6}};
+        int readAs; // past the six levels, the stored unlock reads as all six open
+    } cases[] = {{0, 1, 0}, {3, 4, 3}, {5, 6, 5}, {6, 6, 6}, {40, 6, 6}};
     for (auto c : cases) {
         SCOPED_TRACE("LevelUnlock " + std::to_string(c.levelUnlock));
         ScreensRig rig;
         engine::LogCapture log;
         LevelSelection& sel = openLevels(rig, c.levelUnlock);
-        EXPECT_TRUE(log.has("UnlockVal--" + std::to_string(c.levelUnlock)));
+        EXPECT_TRUE(log.has("UnlockVal--" + std::to_string(c.readAs)));
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE("level " + std::to_string(i));
             bool playable = i < c.playable;
@@ -137,6 +138,35 @@ TEST(LevelSelection, ALockedLevelIsPlayedOnceThroughARewardedVideo) {
     // Picking through the level buttons ends the video-opened level: it is played once.
     sel.btnSelectLevel(0);
     EXPECT_FALSE(GameManager::IFRewardVedioLevel);
+}
+
+TEST(LevelSelection, AGrantNotPlayedEndsWhenTheScreenIsLeftOrAnotherLevelsVideoIsAskedFor) {
+    // Each way, after the video for level 3 was watched: back; or the control of level 4 with no video
+    // ready, or with its video skipped (either would otherwise hand level 4 to Next for nothing).
+    enum class Way { Back, NoVideo, Skipped };
+    for (Way way : {Way::Back, Way::NoVideo, Way::Skipped}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        ScreensRig rig;
+        LevelSelection& sel = openLevels(rig, 0);
+        rig.services->ads().setReady(engine::AdKind::Rewarded, true);
+        sel.RewardedToLevelPlay(3);
+        rig.frames(2);
+        ASSERT_TRUE(rig.services->ads().finish());
+        rig.frames(2);
+        ASSERT_TRUE(GameManager::IFRewardVedioLevel);
+        if (way == Way::Back) {
+            sel.btn_back();
+        } else {
+            rig.services->ads().setReady(engine::AdKind::Rewarded, way == Way::Skipped);
+            sel.RewardedToLevelPlay(4);
+            rig.frames(2);
+            if (way == Way::Skipped) {
+                ASSERT_TRUE(rig.services->ads().skip());
+            }
+            rig.frames(2);
+        }
+        EXPECT_FALSE(GameManager::IFRewardVedioLevel);
+    }
 }
 
 TEST(LevelSelection, WithNoVideoReadyTheVideoControlOnlyRemembersTheLevel) {

@@ -2,6 +2,8 @@
 // ammunition and rate of fire, pickups, and walking, looking and jumping by keys and touch.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <vector>
 
@@ -166,6 +168,24 @@ TEST_F(WeaponTest, RateOfFireAmmunitionAndTheLiveGunLimitShots) {
     EXPECT_FALSE(weapon->Fire()) << "a gun switched off does not fire";
 }
 
+TEST_F(WeaponTest, AmmunitionGainsSaturateAtTheMaximum) {
+    // The gain comes from scene data (a pickup's ammoGain) or a bound call: any int may arrive.
+    struct Case {
+        int ammo, maxAmmo, rounds, expected;
+    };
+    const Case cases[] = {
+        {30, 120, 10, 40},       {30, 120, 90, 120},
+        {30, 120, INT_MAX, 120}, {INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX},
+        {30, 120, 0, 30},        {30, 120, INT_MIN, 30},
+    };
+    for (const Case& c : cases) {
+        weapon->ammo = c.ammo;
+        weapon->maxAmmo = c.maxAmmo;
+        weapon->AddAmmo(c.rounds);
+        EXPECT_EQ(weapon->ammo, c.expected) << c.ammo << " + " << c.rounds << " up to " << c.maxAmmo;
+    }
+}
+
 TEST_F(WeaponTest, TheShooterFiresTheLiveGunWhileTheFireKeyIsHeld) {
     engine::Object* spare = make("Spare", player);
     auto* other = spare->addComponent<kit::FpsWeapon>();
@@ -181,6 +201,19 @@ TEST_F(WeaponTest, TheShooterFiresTheLiveGunWhileTheFireKeyIsHeld) {
     EXPECT_EQ(other->shotsFired(), 0);
     shooter->AddAmmo(2);
     EXPECT_EQ(weapon->ammo, 2);
+}
+
+TEST_F(WeaponTest, TheShooterFiresWhileThePadsRightTriggerIsPastHalfWay) {
+    auto* shooter = player->addComponent<kit::FpsShooter>();
+    shooter->weapons = {weapon};
+    input.pushPadAxis("righttrigger", 0.4f);
+    seconds(0.5);
+    EXPECT_EQ(weapon->shotsFired(), 0) << "resting on the trigger";
+    input.pushPadAxis("righttrigger", 0.9f);
+    seconds(0.6); // 0, 0.25 and 0.5 s
+    input.pushPadAxis("righttrigger", 0.0f);
+    seconds(0.5);
+    EXPECT_EQ(weapon->shotsFired(), 3);
 }
 
 TEST_F(FpsTest, APickupGivesItsGainsToThePlayerOnce) {
@@ -246,6 +279,34 @@ TEST_F(FpsTest, ALeftHandStickWalksAndARightHandDragLooks) {
     input.pushTouchUp(2, {1800, 500}, engine::PointerSpace::Reference);
     frames(2);
     EXPECT_NEAR(p->transform().eulerAngles().y, 45.0f, 0.5f);
+}
+
+TEST_F(FpsTest, APadsLeftStickWalksItsRightStickTurnsAndAJumps) {
+    ground();
+    engine::Object* p = walker({0, 0, 0});
+    auto& controller = p->requireComponent<kit::FpsController>();
+    frames(2);
+    input.pushPadAxis("lefty", -1.0f); // pushed away from the player: forward
+    seconds(1.0);
+    EXPECT_NEAR(p->transform().position().z, 5.0f, 0.3f);
+    input.pushPadAxis("lefty", 0.0f);
+    frames(2);
+    const float z = p->transform().position().z;
+    input.pushPadAxis("lefty", 0.15f); // resting, a little off centre
+    frames(10);
+    EXPECT_FLOAT_EQ(p->transform().position().z, z) << "released: it stops";
+
+    input.pushPadAxis("rightx", 1.0f);
+    frames(30); // half a second at 150 degrees a second
+    input.pushPadAxis("rightx", 0.0f);
+    frames(2);
+    EXPECT_NEAR(p->transform().eulerAngles().y, 75.0f, 3.0f);
+
+    input.pushPadButton("a", true);
+    seconds(0.2);
+    EXPECT_FALSE(controller.grounded());
+    EXPECT_GT(p->transform().position().y, 0.5f);
+    input.pushPadButton("a", false);
 }
 
 TEST_F(FpsTest, AJumpLeavesTheGroundAndLandsAgain) {

@@ -165,6 +165,40 @@ TEST_F(VehicleTest, ClimbsATenDegreeRamp) {
     EXPECT_GT(v->speed(), 5.0f); // still driving on, not stalled on the slope
 }
 
+// Where a vehicle's origin sits is the scene's choice: a bike's origin is where its wheels meet the road,
+// so its colliders stand above it and, resting, the origin sinks into the road by the collider's
+// margin or more. Whatever the origin, the vehicle knows it is on the ground and drives.
+TEST_F(VehicleTest, FindsTheGroundWhereverItsOriginSitsInItsBody) {
+    const struct {
+        const char* origin;
+        float colliderCenter; // height of the 1 m tall collider's centre above the origin
+    } cases[] = {
+        {"at the middle of the body", 0.0f},
+        {"at the bottom of the body", 0.5f},
+        {"under the body, sunk into the floor", 0.65f},
+    };
+    float x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.origin);
+        engine::Object* o = world.createObject(std::string("Bike ") + c.origin);
+        o->transform().setPosition({x, 0.5f - c.colliderCenter, 0});
+        x += 20;
+        o->addComponent<engine::Rigidbody>()->mass = 180;
+        auto* v = o->addComponent<kit::VehicleController>();
+        engine::Object* collider = world.createObject("Collider", o);
+        auto* box = collider->addComponent<engine::BoxCollider>();
+        box->center = {0, c.colliderCenter, 0};
+        box->size = {0.7f, 1, 1.9f};
+        seconds(0.5); // settled on the floor
+        v->throttle = 1;
+        seconds(2);
+        EXPECT_TRUE(v->grounded());
+        EXPECT_GT(at(v).z, 5.0f);
+        v->throttle = 0;
+        v->brake = true;
+    }
+}
+
 TEST_F(VehicleTest, DisabledControllerAppliesNothing) {
     kit::VehicleController* parked = car();
     parked->throttle = 1;

@@ -1,5 +1,5 @@
-// tests/kit/vehicle/VehicleControlsTest.cpp — held on-screen buttons and desktop keys become the vehicle's
-// inputs; switched off, the controls let go.
+// tests/kit/vehicle/VehicleControlsTest.cpp — held on-screen buttons, desktop keys and a game controller
+// become the vehicle's inputs; switched off, the controls let go.
 #include <string>
 #include <vector>
 
@@ -93,6 +93,51 @@ TEST_F(ControlsTest, HeldButtonsAndKeysSetTheInputs) {
         frames(2);
         EXPECT_FLOAT_EQ(vehicle->throttle, 0.0f);
         EXPECT_FLOAT_EQ(vehicle->steer, 0.0f);
+    }
+}
+
+TEST_F(ControlsTest, APadDrivesAsARacingGameLaysItOut) {
+    struct Axis {
+        const char* name;
+        float value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<const char*> buttons;
+        std::vector<Axis> axes;
+        float throttle;
+        float steer;
+        bool brake;
+    };
+    const Case cases[] = {
+        {"right trigger", {}, {{"righttrigger", 1}}, 1, 0, false},
+        {"right trigger part way", {}, {{"righttrigger", 0.56f}}, 0.5f, 0, false},
+        {"left trigger brakes then reverses", {}, {{"lefttrigger", 1}}, -1, 0, false},
+        {"A is the throttle", {"a"}, {}, 1, 0, false},
+        {"B brakes then reverses", {"b"}, {}, -1, 0, false},
+        {"left stick steers", {}, {{"leftx", -1}}, 0, -1, false},
+        {"left stick part way", {}, {{"leftx", 0.62f}}, 0, 0.5f, false},
+        {"a resting stick does nothing", {}, {{"leftx", 0.2f}, {"lefty", -0.2f}}, 0, 0, false},
+        {"d-pad as the arrows", {"dpup", "dpright"}, {}, 1, 1, false},
+        {"d-pad down and left", {"dpdown", "dpleft"}, {}, -1, -1, false},
+        {"X brakes", {"x"}, {}, 0, 0, true},
+        {"a button beside a part push gives the whole", {"a"}, {{"righttrigger", 0.56f}}, 1, 0, false},
+        {"trigger and stick together", {}, {{"righttrigger", 1}, {"leftx", 1}}, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* b : c.buttons) input.pushPadButton(b, true);
+        for (const Axis& a : c.axes) input.pushPadAxis(a.name, a.value);
+        frames(2);
+        EXPECT_NEAR(vehicle->throttle, c.throttle, 1e-5f);
+        EXPECT_NEAR(vehicle->steer, c.steer, 1e-5f);
+        EXPECT_EQ(vehicle->brake, c.brake);
+        for (const char* b : c.buttons) input.pushPadButton(b, false);
+        for (const Axis& a : c.axes) input.pushPadAxis(a.name, 0);
+        frames(2);
+        EXPECT_FLOAT_EQ(vehicle->throttle, 0.0f);
+        EXPECT_FLOAT_EQ(vehicle->steer, 0.0f);
+        EXPECT_FALSE(vehicle->brake);
     }
 }
 
