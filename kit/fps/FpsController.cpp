@@ -9,6 +9,7 @@
 #include "engine/data/Reflector.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace kit {
 
@@ -52,9 +53,12 @@ void FpsController::readControls() {
     yawDelta_ = pitchDelta_ = 0.0f;
     engine::Input* input = engine::Input::current();
     if (!input) return;
+    const engine::UiSystem* ui = engine::UiSystem::of(world());
     for (const engine::Touch& t : input->touches()) {
         const bool ending = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
-        if (t.phase == engine::TouchPhase::Began) {
+        // A thumb on an on-screen control (fire, jump) works that control: were it taken as the look
+        // finger, the other thumb could not turn the view while fire is held.
+        if (t.phase == engine::TouchPhase::Began && !(ui && ui->topmostAt(t.position))) {
             if (t.position.x < kReferenceWidth * 0.5f && stickFinger_ < 0) {
                 stickFinger_ = t.fingerId;
                 stickOrigin_ = t.position;

@@ -14,7 +14,8 @@ namespace kit {
 // Controls, read every frame from the world's Input:
 //  - touch (and the mouse, which acts as a touch): a finger that goes down on the left half of the
 //    screen is a stick — its offset from where it went down, over stickRadius, walks; a finger that
-//    goes down on the right half drags the view (yaw on this object, pitch on `pitchPivot`);
+//    goes down on the right half drags the view (yaw on this object, pitch on `pitchPivot`); a finger
+//    that goes down on something of the UI that takes touches (a fire or jump button) is neither;
 //  - keys: W A S D or the arrows walk, space jumps;
 //  - a game controller: the left stick walks (part way for a part push), the right stick turns the
 //    view at padLookDegreesPerSecond when pushed all the way, the d-pad walks as the arrows do, A jumps.

@@ -3,12 +3,13 @@
 
 #include "engine/data/Reflector.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/ui/Button.hpp"
 #include "kit/fps/FpsWeapon.hpp"
 
 namespace kit {
 
 void FpsShooter::reflect(engine::Reflector<FpsShooter>& r) {
-    r.field("weapons", &FpsShooter::weapons);
+    r.field("weapons", &FpsShooter::weapons).field("fireButton", &FpsShooter::fireButton);
     r.method("Fire", &FpsShooter::Fire)
         .method("FireHeld", &FpsShooter::FireHeld)
         .method("AddAmmo", &FpsShooter::AddAmmo);
@@ -40,7 +41,8 @@ void FpsShooter::onUpdate() {
     engine::Input* input = engine::Input::current();
     const bool keyHeld =
         input && (input->key("f") || input->key("return") || input->padAxis("righttrigger") > 0.5f);
-    if (held_ || keyHeld) Fire();
+    const engine::Button* button = fireButton.get();
+    if (held_ || keyHeld || (button && button->isHeld())) Fire();
 }
 
 // A button released while the player was switched off never sends its "up".

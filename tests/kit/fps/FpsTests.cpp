@@ -1,5 +1,6 @@
 // tests/kit/fps/FpsTests.cpp — the on-foot kit: health and its zero notification, hitscan weapons with
-// ammunition and rate of fire, pickups, and walking, looking and jumping by keys and touch.
+// ammunition and rate of fire, pickups, and walking, looking and jumping by keys, touch and on-screen
+// buttons.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,6 +18,11 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "kit/fps/FpsController.hpp"
 #include "kit/fps/FpsPickup.hpp"
 #include "kit/fps/FpsShooter.hpp"
@@ -66,11 +72,24 @@ protected:
         p->addComponent<kit::Health>();
         return p;
     }
+    // A 240-pixel square button on a canvas of its own, centred at the point (reference pixels).
+    engine::Button* button(engine::Vec2 center) {
+        engine::Object* canvas = make("Canvas");
+        canvas->addComponent<engine::Canvas>();
+        engine::Object* o = make("Button", canvas);
+        auto* rect = o->addComponent<engine::RectTransform>();
+        rect->setAnchor({0, 0});
+        rect->position = center;
+        rect->size = {240, 240};
+        o->addComponent<engine::Image>();
+        return o->addComponent<engine::Button>();
+    }
 
     engine::LogCapture capture;
     engine::World world;
     std::unique_ptr<engine::PhysicsSystem> physics = engine::PhysicsSystem::install(world);
     engine::Input input{world};
+    engine::UiSystem ui{world, input};
 };
 
 TEST_F(FpsTest, HealthStaysInRangeAndReportsZeroOnce) {
@@ -216,6 +235,22 @@ TEST_F(WeaponTest, TheShooterFiresWhileThePadsRightTriggerIsPastHalfWay) {
     EXPECT_EQ(weapon->shotsFired(), 3);
 }
 
+TEST_F(WeaponTest, TheShooterFiresWhileItsOnScreenButtonIsHeld) {
+    auto* shooter = player->addComponent<kit::FpsShooter>();
+    shooter->weapons = {weapon};
+    shooter->fireButton = button({1740, 780});
+    input.pushTouchDown(1, {1740, 780}, engine::PointerSpace::Reference);
+    seconds(0.6); // 0, 0.25 and 0.5 s
+    input.pushTouchUp(1, {1740, 780}, engine::PointerSpace::Reference);
+    seconds(0.5);
+    EXPECT_EQ(weapon->shotsFired(), 3);
+    input.pushTouchDown(1, {960, 300}, engine::PointerSpace::Reference);
+    seconds(0.5);
+    input.pushTouchUp(1, {960, 300}, engine::PointerSpace::Reference);
+    frames(1);
+    EXPECT_EQ(weapon->shotsFired(), 3) << "a touch elsewhere does not fire";
+}
+
 TEST_F(FpsTest, APickupGivesItsGainsToThePlayerOnce) {
     engine::Object* player = walker({0, 0, 0});
     auto& health = player->requireComponent<kit::Health>();
@@ -279,6 +314,32 @@ TEST_F(FpsTest, ALeftHandStickWalksAndARightHandDragLooks) {
     input.pushTouchUp(2, {1800, 500}, engine::PointerSpace::Reference);
     frames(2);
     EXPECT_NEAR(p->transform().eulerAngles().y, 45.0f, 0.5f);
+}
+
+// A thumb held on a control, as on fire while the other thumb aims, is neither the stick nor the look
+// finger, on whichever half of the screen the control sits.
+TEST_F(FpsTest, AFingerThatGoesDownOnAControlNeitherWalksNorLooks) {
+    ground();
+    engine::Object* p = walker({0, 0, 0});
+    button({1740, 780});
+    button({300, 800});
+    frames(2);
+    input.pushTouchDown(1, {1740, 780}, engine::PointerSpace::Reference); // held on the right-hand control
+    input.pushTouchDown(2, {300, 800}, engine::PointerSpace::Reference);  // and on the left-hand one
+    frames(1);
+    input.pushTouchMove(1, {1800, 780}, engine::PointerSpace::Reference);
+    input.pushTouchMove(2, {300, 700}, engine::PointerSpace::Reference);
+    frames(10);
+    EXPECT_FLOAT_EQ(p->transform().eulerAngles().y, 0.0f);
+    EXPECT_NEAR(p->transform().position().z, 0.0f, 0.01f);
+
+    input.pushTouchDown(3, {1300, 500}, engine::PointerSpace::Reference);
+    frames(1);
+    input.pushTouchMove(3, {1600, 500}, engine::PointerSpace::Reference); // 300 px right
+    frames(1);
+    input.pushTouchUp(3, {1600, 500}, engine::PointerSpace::Reference);
+    frames(2);
+    EXPECT_NEAR(p->transform().eulerAngles().y, 45.0f, 0.5f) << "the other thumb looks while the first holds";
 }
 
 TEST_F(FpsTest, APadsLeftStickWalksItsRightStickTurnsAndAJumps) {
