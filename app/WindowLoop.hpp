@@ -57,7 +57,7 @@ public:
     // a temporary directory, removed afterwards, so that nothing it does reaches the player's
     // progress; then the player's runtime boots again on its own store, at the splash screen. A
     // press, a touch or a key ends the tour early: the scenario runner cannot stop between commands,
-    // so the rest of it runs unseen at full speed (about a second), and free play starts again.
+    // so the rest of it runs unseen at full speed (a second or two), and free play starts again.
     int play(long frames, const std::string& screenshot, double after);
 
     // Runs a scenario file: the runner drives the frames (at the fixed step); each is drawn and
