@@ -12,8 +12,8 @@ namespace village {
 const char* usageText() {
     return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
            "               [--seed N] [--step SECONDS] [--log FILE] [--fullscreen]\n"
-           "               [--screenshot FILE [--after SECONDS]] [--window WxH] [--frame-stats FILE]\n"
-           "               [--monkey SEED] [--help]\n";
+           "               [--screenshot FILE [--after SECONDS]] [--shots DIR] [--window WxH]\n"
+           "               [--frame-stats FILE] [--monkey SEED] [--help]\n";
 }
 
 namespace {
@@ -59,7 +59,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             o.frames = static_cast<long>(n);
         } else if (a == "--scenario" || a == "--assets" || a == "--prefs" || a == "--log" ||
-                   a == "--screenshot" || a == "--frame-stats") {
+                   a == "--screenshot" || a == "--frame-stats" || a == "--shots") {
             const char* v = value("a path");
             if (!v) return std::nullopt;
             std::string& target = a == "--scenario"     ? o.scenario
@@ -67,6 +67,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                                   : a == "--prefs"      ? o.prefs
                                   : a == "--log"        ? o.log
                                   : a == "--screenshot" ? o.screenshot
+                                  : a == "--shots"      ? o.shots
                                                         : o.frameStats;
             target = v;
         } else if (a == "--window") {

@@ -17,6 +17,7 @@ struct Options {
     double step = 1.0 / 60.0; // --step SECONDS: the fixed frame step of headless runs
     std::string log;          // --log FILE
     std::string screenshot;   // --screenshot FILE
+    std::string shots;        // --shots DIR: where a scenario's relative screenshot names go
     int windowWidth = 1280;   // --window WxH: the window's size in pixels (headless: the screen's)
     int windowHeight = 720;
     bool windowGiven = false;

@@ -63,6 +63,11 @@ Runtime::~Runtime() {
     shutdown();
 }
 
+void Runtime::registerTypes() {
+    registerEngineTypes();
+    registerGameTypes();
+}
+
 bool Runtime::boot() {
     storeInUse_ = false;
     if (!prefsLock_ && !storeUnlockable_) {
@@ -80,8 +85,7 @@ bool Runtime::boot() {
                                  "); a second game on " + prefsFile_ + " would not be noticed");
         prefsLock_ = std::move(lock.lock);
     }
-    registerEngineTypes();
-    registerGameTypes();
+    registerTypes();
     engine::TimelineLibrary::setAssetRoot(config_.assets);
     engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
     audio_ = audioOpening_ ? std::make_unique<engine::AudioSystem>(config_.assets, std::move(audioOpening_))
@@ -100,6 +104,11 @@ bool Runtime::boot() {
     startRun();
     if (!loader_->hasIndex()) {
         engine::Log::error("app: no scene index under " + config_.assets + "/scenes");
+        return false;
+    }
+    // A first scene that cannot load would leave an empty world running with nothing to say so.
+    if (!loader_->check(loader_->firstScene())) {
+        engine::Log::error("app: the first scene \"" + loader_->firstScene() + "\" cannot be loaded");
         return false;
     }
     return true;

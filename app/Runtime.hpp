@@ -38,6 +38,7 @@ public:
         uint64_t seed = 1;
         double step = 1.0 / 60.0;
         bool scenario = false; // the services start as a scenario expects them
+        std::string shotsDir; // where a scenario's relative screenshot names go; empty: the working directory
     };
 
     // Where buttons take touches, at the least (reference pixels): 9 mm on a 6.5-inch phone of
@@ -50,9 +51,12 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // Registers every component, timeline and engine type the scene data may name (boot does it; a
+    // tool that reads the assets without a run calls it first).
+    static void registerTypes();
     // Registers every type, takes the store for this process, opens it, starts the first run. False
-    // (with error lines) when the assets have no scene index, or when another running game owns the
-    // store (storeInUse()).
+    // (with error lines) when the assets have no scene index or the first scene cannot load, or when
+    // another running game owns the store (storeInUse()).
     bool boot();
     // The last boot() found the store owned by another running game: nothing was started.
     bool storeInUse() const { return storeInUse_; }

@@ -1,10 +1,12 @@
 // app/ScenarioRunner.cpp — the commands, references and conditions of scenario scripts.
 #include "app/ScenarioRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "app/Runtime.hpp"
+#include "app/ShotFile.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/BoundedFile.hpp"
@@ -183,7 +185,8 @@ ScenarioRunner::~ScenarioRunner() {
 
 long long ScenarioRunner::framesOf(const Duration& d) const {
     if (d.frames) return static_cast<long long>(d.amount);
-    return std::llround(d.amount / runtime_.config().step);
+    // The parser bounds the time, but --step may be tiny: keep the count inside long long.
+    return std::llround(std::min(d.amount / runtime_.config().step, 1e15));
 }
 
 void ScenarioRunner::frame() {
@@ -977,8 +980,10 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
     case K::PadAxis:
         input.pushPadAxis(cmd.name, float(cmd.x));
         return true;
-    case K::Screenshot:
-        return runtime_.screenshot(cmd.name, found);
+    case K::Screenshot: {
+        std::string path = ShotFile::resolve(cmd.name, runtime_.config().shotsDir, found);
+        return !path.empty() && runtime_.screenshot(path, found);
+    }
     case K::AdsHoldInit:
     case K::AdsInit:
     case K::AdsRewardedReady:

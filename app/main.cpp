@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     config.step = options->step;
     config.prefsPath = options->prefs;
     config.scenario = !options->scenario.empty();
+    config.shotsDir = options->shots;
     // A scenario (or the monkey) without --prefs starts from an empty store in a fresh place, removed
     // afterwards: neither ever touches the player's own store.
     std::string tempStore;
@@ -80,11 +81,10 @@ int main(int argc, char** argv) {
         if (!options->headless && !window) {
             status = 2;
         } else if (!runtime.boot()) {
-            // A second game on a store in use stops before anything runs; a scenario still ends with
-            // its summary line.
+            // A second game on a store in use stops before anything runs; a scenario's run always ends
+            // with its count, even when the game could not start.
             status = runtime.storeInUse() ? 3 : 2;
-            if (runtime.storeInUse() && !options->scenario.empty())
-                std::printf("scenario: 0 passed, 0 failed\n");
+            if (!options->scenario.empty()) std::printf("scenario: 0 passed, 0 failed\n");
         } else if (!options->scenario.empty()) {
             status = window ? window->playScenario(options->scenario)
                             : runScenarioFile(runtime, options->scenario);

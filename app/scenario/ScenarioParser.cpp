@@ -124,15 +124,35 @@ bool parseLiteral(const Token& t, Literal& out) {
     return false;
 }
 
+// The longest time a line may name: far beyond any replay (a week of play), and small enough that the
+// frame count it becomes stays exact in a double and far inside a long long at any step --step takes.
+constexpr double kMaxSeconds = 7 * 24 * 3600.0;
+constexpr double kMaxFrames = kMaxSeconds * 1000.0;
+
 bool parseDuration(const Token& t, Duration& out) {
     if (t.raw.size() < 2 || t.isString) return false;
     char unit = t.raw.back();
     std::string num = t.raw.substr(0, t.raw.size() - 1);
     double d;
     if ((unit != 's' && unit != 'f') || !parseNumber(num, d) || d < 0) return false;
-    if (unit == 'f' && d != static_cast<long long>(d)) return false;
+    // Checked as doubles first: converting a value outside long long's range is undefined.
+    if (d > (unit == 's' ? kMaxSeconds : kMaxFrames)) return false;
+    if (unit == 'f' && d != std::floor(d)) return false;
     out.frames = unit == 'f';
     out.amount = d;
+    return true;
+}
+
+bool screenshotNameAllowed(const std::string& name) {
+    const std::string suffix = ".png";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        if (name.compare(start, slash - start, "..") == 0) return false;
+        start = slash + 1;
+    }
     return true;
 }
 
@@ -493,7 +513,7 @@ bool LineParser::command(Command& cmd, Failure& f) {
     if (w == "run") {
         cmd.kind = K::Run;
         if (!more() || !parseDuration(peek(), cmd.duration))
-            return fail(f, "expected a time such as 2.5s or 30f");
+            return fail(f, "expected a time such as 2.5s or 30f, of at most a week (604800s)");
         ++pos_;
         return end(f);
     }
@@ -503,7 +523,7 @@ bool LineParser::command(Command& cmd, Failure& f) {
         if (!condition(*cmd.condition, f)) return false;
         if (cmd.kind == K::Until && word("within")) {
             if (!more() || !parseDuration(peek(), cmd.duration))
-                return fail(f, "expected a time such as 20s");
+                return fail(f, "expected a time such as 20s, of at most a week (604800s)");
             cmd.hasLimit = true;
             ++pos_;
         }
@@ -630,6 +650,9 @@ bool LineParser::command(Command& cmd, Failure& f) {
         cmd.kind = K::Screenshot;
         if (!more()) return fail(f, "expected a file name");
         cmd.name = peek().isString ? peek().value : peek().raw;
+        // A shared replay must not be a way to write anywhere else: only pictures, never upwards.
+        if (!screenshotNameAllowed(cmd.name))
+            return fail(f, "expected a file name ending in .png with no .. component");
         ++pos_;
         return end(f);
     }

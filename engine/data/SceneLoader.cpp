@@ -28,6 +28,20 @@ bool SceneLoader::loadNow(const std::string& name) {
     return load(files_->root() + "/scenes/" + *file, name);
 }
 
+bool SceneLoader::check(const std::string& name) {
+    const std::string* file = index_.file(name);
+    if (!file) {
+        Log::error("scene: no scene named \"" + name + "\" in the scene index");
+        return false;
+    }
+    std::vector<std::string> errors;
+    if (files_->scene(files_->root() + "/scenes/" + *file, errors)) return true;
+    for (const std::string& e : errors) Log::error("scene: " + e);
+    Log::error("scene: \"" + name + "\" cannot be loaded (" + std::to_string(errors.size()) +
+               (errors.size() == 1 ? " error" : " errors") + ")");
+    return false;
+}
+
 bool SceneLoader::loadFileNow(const std::string& path, const std::string& sceneName) {
     return load(path, sceneName);
 }

@@ -39,6 +39,9 @@ public:
     // frames or from the frame's scene step, never from inside a callback. False, with error lines and
     // the current scene kept, when the scene cannot be loaded.
     bool loadNow(const std::string& name);
+    // Parses and checks a registered scene without loading it, so that its later load takes it ready
+    // from the cache: false, with the error lines a load would write, when it could not be loaded.
+    bool check(const std::string& name);
     // Loads a scene file by path, bypassing the index: for tests and tools, never for names from data.
     bool loadFileNow(const std::string& path, const std::string& sceneName);
 

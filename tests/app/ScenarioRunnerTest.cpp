@@ -63,6 +63,20 @@ TEST(ScenarioLinesRead, MalformedLinesAreRejectedWithWhatWasExpected) {
         {"expect interstitials-shown 1", "expected ==, !=, <, <=, > or >="},
         {"expect on-screen", "expected a reference"},
         {"expect not off-screen", "expected a reference"},
+        // A time is bounded before it becomes a frame count: 2e32 frames is past long long, and 1e300
+        // seconds once became a negative count that ran nothing.
+        {"run 2e32f", "expected a time such as 2.5s or 30f"},
+        {"run 1e300s", "expected a time such as 2.5s or 30f"},
+        {"run 604801s", "of at most a week"},
+        {"until scene A within 1e300s", "expected a time such as 20s"},
+        {"until scene A within 2e32f", "expected a time such as 20s"},
+        // A screenshot writes pictures only, and never upwards out of its folder.
+        {"screenshot ../a.png", "expected a file name ending in .png with no .. component"},
+        {"screenshot shots/../../a.png", "expected a file name ending in .png with no .. component"},
+        {"screenshot /home/u/..", "expected a file name ending in .png with no .. component"},
+        {"screenshot notes.txt", "expected a file name ending in .png with no .. component"},
+        {"screenshot a.png.txt", "expected a file name ending in .png with no .. component"},
+        {"screenshot .png", "expected a file name ending in .png with no .. component"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -100,6 +114,24 @@ TEST(ScenarioLinesRead, TouchLinesNameTheirFingerAndTheirPlace) {
     EXPECT_DOUBLE_EQ(c[3].x, -1);
     EXPECT_EQ(c[4].kind, Command::Kind::Seed);
     EXPECT_EQ(c[4].integer, 42);
+}
+
+TEST(ScenarioLinesRead, ATimeUpToAWeekAndAPictureNameWithoutAnUpwardStepAreTaken) {
+    const char* lines[] = {
+        "run 604800s",
+        "run 36288000f",
+        "until scene A within 604800s",
+        "screenshot a.png",
+        "screenshot ./shots/a.png",
+        "screenshot /tmp/shots/a.png",
+        "screenshot \"my shots/a..b.png\"",
+        "screenshot ...png",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        ParseError error;
+        EXPECT_TRUE(village::parseScenario(line, "case.txt", error)) << error.describe();
+    }
 }
 
 TEST(ScenarioLinesRead, APositionWithinTakesABareNumberAndLeavesATimeToUntil) {
