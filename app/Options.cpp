@@ -13,7 +13,7 @@ const char* usageText() {
     return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
            "               [--seed N] [--step SECONDS] [--log FILE] [--fullscreen]\n"
            "               [--screenshot FILE [--after SECONDS]] [--shots DIR] [--window WxH]\n"
-           "               [--frame-stats FILE] [--monkey SEED] [--help]\n";
+           "               [--frame-stats FILE] [--monkey SEED] [--check] [--help]\n";
 }
 
 namespace {
@@ -50,6 +50,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.fullscreen = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--check")
+            o.check = true;
         else if (a == "--frames") {
             const char* v = value("a frame count");
             if (!v) return std::nullopt;

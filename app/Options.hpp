@@ -24,6 +24,7 @@ struct Options {
     std::string frameStats;     // --frame-stats FILE: frame pacing of a window run, written at its end
     double screenshotAfter = 0; // --after SECONDS
     bool help = false;
+    bool check = false;  // --check: read every asset file, report every error, exit
     bool monkey = false; // --monkey SEED: the seeded monkey plays (headless only)
     unsigned long long monkeySeed = 0;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AssetCheck.hpp"
 #include "app/AssetPaths.hpp"
 #include "app/Monkey.hpp"
 #include "app/Options.hpp"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->log.empty() && !engine::Log::openFile(options->log)) return 2;
+    if (options->check)
+        return AssetCheck::run(options->assets.empty() ? defaultAssetsDir() : options->assets);
     if (!options->screenshot.empty() && options->headless) {
         std::fprintf(stderr,
                      "village: --screenshot needs a window or the offscreen renderer, not --headless\n");

@@ -29,6 +29,9 @@ public:
     explicit SpriteCatalog(std::string assetRoot);
 
     const SpriteInfo& resolve(const std::string& name);
+    // Reads the atlas "ui/icons" (sprites/ui/icons.atlas.json) as a first use would, reporting its
+    // errors; false when it is broken or missing.
+    bool checkAtlas(const std::string& atlasName) { return atlas(atlasName).loaded; }
     const std::string& assetRoot() const { return root_; }
 
 private:
