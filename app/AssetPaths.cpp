@@ -21,13 +21,26 @@ std::string defaultAssetsDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec)
-        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+            // An installed game: <prefix>/bin/village beside <prefix>/share/village.
+            if (fs::exists(p / "share" / "village" / "scenes" / "index.json", ec))
+                return (p / "share" / "village").string();
             if (fs::exists(p / "assets" / "scenes" / "index.json", ec)) return (p / "assets").string();
+        }
     return VILLAGE_SOURCE_ASSETS;
 }
 
 std::string fontFolder() {
+    // An install carries the fonts in its own assets folder (whatever --assets says); a build keeps
+    // them in its pack.
+    std::error_code ec;
+    fs::path installed = fs::path(defaultAssetsDir()) / "fonts";
+    if (fs::is_directory(installed, ec)) return installed.string();
     return VILLAGE_FONT_DIR;
+}
+
+std::string iconFile() {
+    return defaultAssetsDir() + "/icons/village.png";
 }
 
 std::string makeTempDir(const std::string& prefix) {

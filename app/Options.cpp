@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+#ifndef VILLAGE_VERSION
+#define VILLAGE_VERSION "unknown"
+#endif
 
 namespace village {
 
@@ -13,7 +18,40 @@ const char* usageText() {
     return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
            "               [--seed N] [--step SECONDS] [--log FILE] [--fullscreen]\n"
            "               [--screenshot FILE [--after SECONDS]] [--shots DIR] [--window WxH]\n"
-           "               [--frame-stats FILE] [--monkey SEED] [--check] [--help]\n";
+           "               [--frame-stats FILE] [--monkey SEED] [--check] [--help] [--version]\n";
+}
+
+const char* helpText() {
+    static const std::string text =
+        std::string(usageText()) +
+        "\n"
+        "Village Rush: chases and combat in a village, by bike, tractor and on foot.\n"
+        "\n"
+        "  --headless          no window, a fixed time step and silent audio\n"
+        "  --frames N          headless: stop after N frames\n"
+        "  --scenario FILE     play a scenario script and exit with its result (0 held, 1 failed,\n"
+        "                      2 unreadable, 3 store in use)\n"
+        "  --assets DIR        another assets folder (default: the game's own)\n"
+        "  --prefs PATH        the preference store file or its folder (a scenario's default: a fresh\n"
+        "                      temporary store)\n"
+        "  --seed N            seed of the random numbers (default 1)\n"
+        "  --step SECONDS      the fixed frame step of headless runs (default 1/60)\n"
+        "  --log FILE          write the diagnostic lines to FILE as well\n"
+        "  --fullscreen        fill the screen\n"
+        "  --screenshot FILE   free play: save a PNG of the frame after --after SECONDS, then quit\n"
+        "  --after SECONDS     when --screenshot takes its picture (default 0)\n"
+        "  --shots DIR         where a scenario's relative screenshot names go (default: here)\n"
+        "  --window WxH        the window's size (headless: the screen's), 320x240 to 7680x4320\n"
+        "  --frame-stats FILE  write a window run's frame pacing to FILE at its end\n"
+        "  --monkey SEED       headless with --frames N: random presses on every screen\n"
+        "  --check             read every asset file, report every error, exit 1 on any\n"
+        "  --help              this text (also -h)\n"
+        "  --version           the game's version\n";
+    return text.c_str();
+}
+
+const char* versionText() {
+    return "village " VILLAGE_VERSION "\n";
 }
 
 namespace {
@@ -50,6 +88,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.fullscreen = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--check")
             o.check = true;
         else if (a == "--frames") {

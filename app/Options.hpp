@@ -24,13 +24,16 @@ struct Options {
     std::string frameStats;     // --frame-stats FILE: frame pacing of a window run, written at its end
     double screenshotAfter = 0; // --after SECONDS
     bool help = false;
-    bool check = false;  // --check: read every asset file, report every error, exit
-    bool monkey = false; // --monkey SEED: the seeded monkey plays (headless only)
+    bool version = false; // --version
+    bool check = false;   // --check: read every asset file, report every error, exit
+    bool monkey = false;  // --monkey SEED: the seeded monkey plays (headless only)
     unsigned long long monkeySeed = 0;
 };
 
 // Parses argv; on an error returns nullopt with the message in `error` (the caller prints the usage).
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 const char* usageText();
+const char* helpText();    // the usage and a line for each option
+const char* versionText(); // "village 0.9.0"
 
 } // namespace village

@@ -56,6 +56,8 @@ std::unique_ptr<WindowLoop> WindowLoop::open(Runtime& runtime, bool fullscreen, 
     std::unique_ptr<WindowLoop> loop(new WindowLoop(runtime));
     loop->window_ = engine::Window::open(settings);
     if (!loop->window_) return nullptr;
+    if (auto icon = engine::Picture::loadPng(iconFile()))
+        loop->window_->setIcon(icon->width, icon->height, icon->pixels.data());
     // From here a failure destroys the loop, whose destructor shuts the runtime down (joining the
     // sound device's worker) before the window goes.
     runtime.openAudioAhead();

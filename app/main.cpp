@@ -22,7 +22,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::fputs(usageText(), stdout);
+        std::fputs(helpText(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::fputs(versionText(), stdout);
         return 0;
     }
     if (!options->log.empty() && !engine::Log::openFile(options->log)) return 2;

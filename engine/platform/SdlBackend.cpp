@@ -270,6 +270,18 @@ PixelSize Window::drawableSize() const {
 bool Window::vsync() const {
     return state_->vsync;
 }
+void Window::setIcon(int width, int height, const std::uint8_t* rgba) {
+    // SDL only reads the pixels (SDL_SetWindowIcon copies them), so the const is kept in fact.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        Log::error(std::string("platform: cannot make the window's icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(state_->window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool Window::offscreen() const {
     return state_->offscreen;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/platform/PlatformEvent.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,10 @@ public:
     bool offscreen() const;
     int multisamples() const;               // what the driver gave: 0 when not multisampled
     const std::string& videoDriver() const; // "x11", "wayland", "offscreen", ...
+
+    // The icon the desktop shows for the window: `rgba` holds width*height pixels of 4 bytes
+    // (r, g, b, a), rows top to bottom; copied, so the caller may free it at once.
+    void setIcon(int width, int height, const std::uint8_t* rgba);
 
     // GL function lookup for the renderer (valid while the window lives).
     GlLoader glLoader() const;
