@@ -18,7 +18,8 @@ const char* usageText() {
     return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
            "               [--seed N] [--step SECONDS] [--log FILE] [--fullscreen]\n"
            "               [--screenshot FILE [--after SECONDS]] [--shots DIR] [--window WxH]\n"
-           "               [--frame-stats FILE] [--monkey SEED] [--check] [--help] [--version]\n";
+           "               [--frame-stats FILE] [--monkey SEED] [--record FILE] [--check] [--help]\n"
+           "               [--version]\n";
 }
 
 const char* helpText() {
@@ -44,6 +45,7 @@ const char* helpText() {
         "  --window WxH        the window's size (headless: the screen's), 320x240 to 7680x4320\n"
         "  --frame-stats FILE  write a window run's frame pacing to FILE at its end\n"
         "  --monkey SEED       headless with --frames N: random presses on every screen\n"
+        "  --record FILE       write the run to FILE as a scenario that replays it (fixed 60 Hz step)\n"
         "  --check             read every asset file, report every error, exit 1 on any\n"
         "  --help              this text (also -h)\n"
         "  --version           the game's version\n";
@@ -101,7 +103,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             o.frames = static_cast<long>(n);
         } else if (a == "--scenario" || a == "--assets" || a == "--prefs" || a == "--log" ||
-                   a == "--screenshot" || a == "--frame-stats" || a == "--shots") {
+                   a == "--screenshot" || a == "--frame-stats" || a == "--shots" || a == "--record") {
             const char* v = value("a path");
             if (!v) return std::nullopt;
             std::string& target = a == "--scenario"     ? o.scenario
@@ -110,6 +112,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                                   : a == "--log"        ? o.log
                                   : a == "--screenshot" ? o.screenshot
                                   : a == "--shots"      ? o.shots
+                                  : a == "--record"     ? o.record
                                                         : o.frameStats;
             target = v;
         } else if (a == "--window") {

@@ -28,6 +28,7 @@ struct Options {
     bool check = false;   // --check: read every asset file, report every error, exit
     bool monkey = false;  // --monkey SEED: the seeded monkey plays (headless only)
     unsigned long long monkeySeed = 0;
+    std::string record; // --record FILE: the run written as a scenario that replays it
 };
 
 // Parses argv; on an error returns nullopt with the message in `error` (the caller prints the usage).

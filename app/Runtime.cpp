@@ -99,6 +99,7 @@ bool Runtime::boot() {
     // Analytics lines go beside the store: a scenario's temporary store keeps them out of the user's data.
     services.dataDirectory = std::filesystem::path(prefsFile_).parent_path().string();
     services.seed = config_.seed;
+    services.recording = config_.recording;
     services_ = std::make_unique<engine::Services>(std::move(services));
     engine::Prefs::install(prefs_.get());
     startRun();
@@ -163,6 +164,10 @@ void Runtime::frame() {
     if (inBackground_) PauseInBackground::pauseInPlay(*world_);
 }
 void Runtime::frame(double realDelta) {
+    if (config_.recording) {
+        frame();
+        return;
+    }
     world_->frame(realDelta);
     if (inBackground_) PauseInBackground::pauseInPlay(*world_);
 }

@@ -25,6 +25,8 @@ class World;
 
 namespace village {
 
+class Recorder;
+
 // A run starts at the first scene with the stored values; restart() ends it as a kill would (no
 // callbacks, unflushed writes lost) and starts a new one with every static, the time scale, the audio
 // pause and the random seed back at their start. shutdown() is the clean end: callbacks run and the
@@ -39,6 +41,9 @@ public:
         double step = 1.0 / 60.0;
         bool scenario = false; // the services start as a scenario expects them
         std::string shotsDir; // where a scenario's relative screenshot names go; empty: the working directory
+        // The run is recorded (--record): every frame, a window's too, takes the fixed step, so that
+        // a headless replay sees the same frames; the attract mode stays off.
+        bool recording = false;
     };
 
     // Where buttons take touches, at the least (reference pixels): 9 mm on a 6.5-inch phone of
@@ -65,7 +70,7 @@ public:
     // its video is up, so that the renderer's start hides the time a sound driver takes to open.
     void openAudioAhead();
     void frame();                 // one frame of the fixed step
-    void frame(double realDelta); // one frame of that real time (windowed)
+    void frame(double realDelta); // one frame of that real time (windowed); the fixed step when recording
     void restart();
     void shutdown();
     // The seed of the random integers and the ad network's fill rolls, for this run (call it before
@@ -104,6 +109,10 @@ public:
         screenshotter_ = std::move(shooter);
     }
     bool screenshot(const std::string& file, std::string& error);
+    // The recorder of this process's runs (--record), which a scenario's test aids are copied to; null
+    // when nothing records.
+    void setRecorder(Recorder* recorder) { recorder_ = recorder; }
+    Recorder* recorder() const { return recorder_; }
 
 private:
     void startRun();
@@ -130,6 +139,7 @@ private:
     std::vector<std::function<void()>> runEndHooks_;
     std::function<bool(const std::string&, std::string&)> screenshotter_;
     bool inBackground_ = false;
+    Recorder* recorder_ = nullptr;
 };
 
 } // namespace village

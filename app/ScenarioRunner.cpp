@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Recorder.hpp"
 #include "app/Runtime.hpp"
 #include "app/ShotFile.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -999,6 +1000,26 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
     return false;
 }
 
+void ScenarioRunner::copyThrough(const Command& cmd) {
+    using K = Command::Kind;
+    switch (cmd.kind) {
+    case K::Call:
+    case K::MoveTo:
+    case K::MoveToRef:
+    case K::Activate:
+    case K::Deactivate:
+    case K::PrefSet:
+    case K::PrefDeleteAll:
+    case K::Restart:
+        runtime_.recorder()->copyThrough(cmd);
+        break;
+    default:
+        // Inputs reach the recorder as the game receives them; the ad network's changes and the seed
+        // are read from the game itself; checks, marks and screenshots change nothing to replay.
+        break;
+    }
+}
+
 int ScenarioRunner::run(const Scenario& scenario) {
     for (const Command& cmd : scenario.commands)
         if (cmd.condition) {
@@ -1010,6 +1031,7 @@ int ScenarioRunner::run(const Scenario& scenario) {
         std::string found;
         bool isCheck = cmd.kind == Command::Kind::Expect || cmd.kind == Command::Kind::Until;
         bool ok = execute(cmd, found);
+        if (ok && runtime_.recorder()) copyThrough(cmd);
         if (ok) {
             if (isCheck) ++passed_;
             continue;

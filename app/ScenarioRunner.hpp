@@ -46,6 +46,7 @@ public:
 
 private:
     bool execute(const Command& cmd, std::string& found);
+    void copyThrough(const Command& cmd); // a test aid that ran, to the recorder (--record)
     bool check(const Condition& c, std::string& found) const;
     bool checkService(const Condition& c, std::string& found) const;
     bool checkPlace(const Condition& c, std::string& found) const;

@@ -215,7 +215,8 @@ int WindowLoop::play(long frames, const std::string& shot, double after) {
     readEvents();
     passLifecycle();
     // A timed or screenshot run is a tool's: it never turns into the demo.
-    const bool mayAttract = frames < 0 && shot.empty();
+    // Nor does a recorded one: the tour's own input would be the player's.
+    const bool mayAttract = frames < 0 && shot.empty() && !runtime_->config().recording;
     idle_ = 0;
     for (long f = 0; !closed_ && !runtime_->quitRequested() && (frames < 0 || f < frames); ++f) {
         runtime_->frame(delta_);

@@ -7,6 +7,7 @@
 #include "app/AssetPaths.hpp"
 #include "app/Monkey.hpp"
 #include "app/Options.hpp"
+#include "app/Recorder.hpp"
 #include "app/Runtime.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "app/WindowLoop.hpp"
@@ -51,6 +52,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!options->record.empty() &&
+        (options->monkey || !options->screenshot.empty() || options->step != 1.0 / 60.0)) {
+        std::fprintf(stderr,
+                     "village: --record plays at the fixed step of 1/60 s, and records a player's or a "
+                     "scenario's run: not --step, --monkey or --screenshot\n");
+        return 2;
+    }
+    std::unique_ptr<Recorder> recorder;
+    if (!options->record.empty()) {
+        recorder = Recorder::open(options->record, error);
+        if (!recorder) {
+            std::fprintf(stderr, "village: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     Runtime::Config config;
     config.assets = options->assets.empty() ? defaultAssetsDir() : options->assets;
     config.headless = options->headless;
@@ -59,6 +76,7 @@ int main(int argc, char** argv) {
     config.prefsPath = options->prefs;
     config.scenario = !options->scenario.empty();
     config.shotsDir = options->shots;
+    config.recording = recorder != nullptr;
     // A scenario (or the monkey) without --prefs starts from an empty store in a fresh place, removed
     // afterwards: neither ever touches the player's own store.
     std::string tempStore;
@@ -79,6 +97,10 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Runtime runtime(config);
+        if (recorder) {
+            recorder->attach(runtime);
+            runtime.setRecorder(recorder.get());
+        }
         // The window comes first: it hooks into every run, the first one included.
         std::unique_ptr<WindowLoop> window;
         if (!options->headless)
@@ -102,6 +124,11 @@ int main(int argc, char** argv) {
         } else {
             for (long f = 0; (options->frames < 0 || f < options->frames) && !runtime.quitRequested(); ++f)
                 runtime.frame();
+        }
+        if (recorder) {
+            recorder->finish();
+            runtime.setRecorder(nullptr);
+            std::fprintf(stderr, "village: the run is recorded in %s\n", recorder->file().c_str());
         }
         runtime.shutdown();
     }

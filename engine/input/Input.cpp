@@ -170,6 +170,7 @@ bool Input::mouseButtonUp(int button) const {
 // ---------------------------------------------------------------- pushing
 
 void Input::push(Raw e) {
+    if (pushListener_) pushListener_(e);
     queue_.push_back(std::move(e));
 }
 

@@ -2,6 +2,7 @@
 // the current frame.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -102,11 +103,7 @@ public:
     // and the lift of those fingers reach nothing; a touch that begins afterwards is a new one.
     void cancelTouches();
 
-    // Raised in the input step right after the queued events were applied; the UI dispatches its
-    // presses from here, so it always sees this frame's touches.
-    Event<>& applied() { return applied_; }
-
-private:
+    // A raw event as it was pushed: what the game receives, in the order it receives it.
     struct Raw {
         enum Kind : uint8_t {
             TouchDown,
@@ -129,6 +126,18 @@ private:
         std::string key; // key, pad button or pad axis
         float value = 0; // pad axis
     };
+
+    // Hears every event at the moment it is pushed (before it waits in the queue), the releases that
+    // releaseAll() and cancelTouches() push included; one listener, replaced by the next. The
+    // recorder of runs listens here, so that a window, the offscreen renderer and a scenario are
+    // recorded alike.
+    void setPushListener(std::function<void(const Raw&)> listener) { pushListener_ = std::move(listener); }
+
+    // Raised in the input step right after the queued events were applied; the UI dispatches its
+    // presses from here, so it always sees this frame's touches.
+    Event<>& applied() { return applied_; }
+
+private:
     struct Finger {
         int64_t source = 0;
         bool fromMouse = false;
@@ -172,6 +181,7 @@ private:
     Held mouse_[3];
     Vec2 mousePosition_;
     Event<> applied_;
+    std::function<void(const Raw&)> pushListener_;
 };
 
 } // namespace engine

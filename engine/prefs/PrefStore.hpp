@@ -55,6 +55,8 @@ public:
     // Flushes that reached the file since the store opened: how tests see that writes landed as one.
     int commits() const { return commits_; }
 
+    // Every stored value, pending writes included, by key.
+    const std::map<std::string, int, std::less<>>& values() const { return values_; }
     const std::string& path() const { return file_; }       // the store file
     bool persistent() const { return backend_ != nullptr; } // false: memory only, or closed
     bool hasPendingChanges() const { return !pending_.empty(); }

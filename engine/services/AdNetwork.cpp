@@ -266,20 +266,20 @@ bool AdNetwork::finish() {
         showing_->rewardEarned = true;
         notify(showing_->object, AdKind::Rewarded, AdEvent::RewardEarned);
     }
-    endShowing();
+    endShowing(EndCause::Finished);
     return true;
 }
 
 bool AdNetwork::skip() {
     if (!showing_) return false;
-    endShowing();
+    endShowing(EndCause::Skipped);
     return true;
 }
 
 bool AdNetwork::closeByControl() {
     std::optional<OnScreen> o = onScreen();
     if (!o || !o->closeControl) return false;
-    endShowing();
+    endShowing(EndCause::CloseControl);
     return true;
 }
 
@@ -289,9 +289,10 @@ bool AdNetwork::click() {
     return true;
 }
 
-void AdNetwork::endShowing() {
+void AdNetwork::endShowing(EndCause cause) {
     Showing s = std::move(*showing_);
     showing_.reset();
+    if (endListener_) endListener_(s.kind, cause);
     notify(s.object, s.kind, AdEvent::Closed);
     Slot& sl = slot(s.kind);
     if (!sl.pinned)
@@ -332,6 +333,7 @@ void AdNetwork::update(double unscaledNow) {
         due(now_, showing_->startedAt + behaviour_.rewardedSeconds)) {
         showing_->rewardEarned = true;
         notify(showing_->object, AdKind::Rewarded, AdEvent::RewardEarned);
+        if (behaviour_.closeAtEnd) endShowing(EndCause::VideoEnded);
     }
 }
 

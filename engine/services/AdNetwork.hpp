@@ -37,6 +37,10 @@ class AdNetwork {
 public:
     using InitListener = std::function<void(bool success, const std::string& error)>;
     using ShowListener = std::function<void(AdKind kind)>;
+    // How the ad on screen ended: finish(), skip(), its own close control, or a video that closed
+    // itself at its end (Behaviour::closeAtEnd).
+    enum class EndCause { Finished, Skipped, CloseControl, VideoEnded };
+    using EndListener = std::function<void(AdKind kind, EndCause cause)>;
 
     struct Behaviour {
         // AtStart: initialised from the start of the run (a listener hears at the next input step).
@@ -73,7 +77,11 @@ public:
         double closeControlDelaySeconds = 1.5; // an interstitial shows its close control after this
         double rewardedSeconds = 5.0;          // a rewarded video's length
         bool rewardAtEnd = true; // the video's end earns the reward; false: only finish() earns it
-        uint64_t seed = 1;       // the fill rolls
+        // With rewardAtEnd: the video's end also closes it, as finish() would, instead of waiting for
+        // its close control. A recorded run plays so, since its replay can only end a video by
+        // `ads finish`, which earns and closes in one frame.
+        bool closeAtEnd = false;
+        uint64_t seed = 1; // the fill rolls
     };
 
     // What is on screen now.
@@ -146,6 +154,9 @@ public:
     // Heard at once, inside present(), when an interstitial or a rewarded video goes on screen (the
     // services take the screen from the game's touches there); one listener, replaced by the next.
     void setShowListener(ShowListener listener) { showListener_ = std::move(listener); }
+    // Heard at once when the ad on screen ends, before its notifications are delivered; one listener,
+    // replaced by the next.
+    void setEndListener(EndListener listener) { endListener_ = std::move(listener); }
 
     // Whether interstitials are paced (Behaviour::Pacing; a scenario's `ads pacing on|off`). Unlike
     // everything else here it holds across runs.
@@ -225,7 +236,7 @@ private:
     void show(const Ref<AdObject>& object, AdKind kind);
     void judgePresenting();
     bool pacedOut() const;
-    void endShowing();
+    void endShowing(EndCause cause);
     double elapsed() const;
     bool fillRoll();
 
@@ -248,6 +259,7 @@ private:
     std::mt19937_64 fill_;
     double now_ = 0.0;
     ShowListener showListener_;
+    EndListener endListener_;
     bool pacing_ = false;
     std::function<bool()> cutScene_;
 };

@@ -45,6 +45,7 @@ AdNetwork::Behaviour Services::adBehaviour(const Config& config) {
     b.fillRate = sim.fillRate;
     b.loadDelaySeconds = sim.loadDelaySeconds;
     b.rewardAtEnd = true;
+    b.closeAtEnd = config.recording;
     return b;
 }
 

@@ -37,6 +37,7 @@ public:
         std::string dataDirectory;    // where analytics.jsonl goes; empty: the user's data directory
         WebOpener::Launcher launcher; // replaces the hand-over to the system's browser (tests)
         uint64_t seed = 1;            // the ad network's fill rolls
+        bool recording = false;       // the run is recorded: a rewarded video closes itself at its end
     };
 
     explicit Services(Config config);
