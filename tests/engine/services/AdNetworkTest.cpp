@@ -604,3 +604,31 @@ TEST_F(ScenarioAds, TheOverlaysDrawWhereTheyTakeTouches) {
     EXPECT_TRUE(hasText(items, "X"));
     EXPECT_TRUE(hasBox(items, AdOverlay::closeControlRect()));
 }
+
+// A recorded run's replay can end a video only by `ads finish`, which earns and closes in one frame:
+// the recorded video must end so too, and say how each showing ended so that the recorder writes it.
+TEST(RecordedAds, ARecordedVideoClosesItselfAtItsEndAsFinishWouldAndEveryEndNamesItsCause) {
+    svctest::TempDir dir;
+    Services::Config config = svctest::windowedConfig(dir.path(), windowed());
+    config.recording = true;
+    ServicesRig rig{std::move(config)};
+    std::vector<AdNetwork::EndCause> ends;
+    rig.ads().setEndListener([&](AdKind, AdNetwork::EndCause cause) { ends.push_back(cause); });
+    RewardedAd* ad = rig.rewarded();
+    rig.ads().setReady(AdKind::Rewarded, true);
+    ad->present();
+    rig.frames(300); // 5 s
+    EXPECT_EQ(rig.fresh(), (Strings{"rewarded.onLoaded", "rewarded.onShown", "rewarded.onImpression",
+                                    "rewarded.onRewardEarned", "rewarded.onClosed", "rewarded.onLoaded"}));
+    EXPECT_FALSE(rig.ads().adOnScreen());
+
+    ad->present();
+    rig.frames(1);
+    rig.ads().skip();
+    ad->present();
+    rig.frames(1);
+    rig.ads().finish();
+    EXPECT_EQ(ends,
+              (std::vector<AdNetwork::EndCause>{AdNetwork::EndCause::VideoEnded, AdNetwork::EndCause::Skipped,
+                                                AdNetwork::EndCause::Finished}));
+}
