@@ -11,6 +11,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Screen.hpp"
 #include "engine/prefs/PrefStore.hpp"
+#include "engine/services/AdOverlay.hpp"
 #include "engine/services/Services.hpp"
 #include "kit/minimap/Minimap.hpp"
 
@@ -62,6 +63,8 @@ void Recorder::startRun() {
     initialized_ = true;
     fingers_.clear();
     toTheAd_.clear();
+    last_.clear();
+    panelMarks_ = 0;
 }
 
 std::string Recorder::sceneName() const {
@@ -170,6 +173,8 @@ void Recorder::frameStart() {
 
 void Recorder::frameEnd() {
     inFrame_ = false;
+    for (int marks = runtime_->services().app().marks(); panelMarks_ < marks; ++panelMarks_)
+        mark("pause panel");
     if (started_ % checkpointFrames == 0) checkpoint();
 }
 
@@ -224,7 +229,15 @@ void Recorder::pushed(const engine::Input::Raw& e) {
     using R = engine::Input::Raw;
     const int64_t at = started_;
     engine::Services& services = runtime_->services();
-    const bool covered = services.ads().adOnScreen() || services.splash().onScreen();
+    // The splash card is drawn only in a window: what it takes, the replay's game must not hear. An
+    // ad's own controls are written as the ad's event; a tap on its body, a click, reaches the
+    // replay's ad, which is on screen in the same frames.
+    bool covered = services.splash().onScreen();
+    if (auto ad = services.ads().onScreen()) {
+        auto on = [&](engine::Rect r, bool shown) { return shown && r.contains(e.position); };
+        covered = covered || on(engine::AdOverlay::closeControlRect(), ad->closeControl) ||
+                  on(engine::AdOverlay::skipControlRect(), ad->skipControl);
+    }
     auto pointer = [&](int64_t source, int kind) {
         // kind: 0 down, 1 move, 2 up
         if (kind == 0 && covered) toTheAd_[source] = true;

@@ -22,12 +22,12 @@ struct Command;
 // mouse as held fingers, keys and the pad, the ad network's readiness and initialisation as they
 // changed, the ad on screen ending as `ads finish` or `ads skip`, and the test aids of a scenario
 // that is being recorded, copied through. Touches taken by a full-screen ad or the splash card are left
-// out: the game never heard them, and their effect on the ad is written as the ad's event.
+// out, and so are those on a full-screen ad's own controls, whose effect is written as the ad's event.
 //
 // Every checkpointFrames frames it writes a comment with the frame, the time and the scene, and the
 // checks a replay must pass there: the scene, the coins, the player's position. finish() writes the
 // closing checks (the scene and every stored value). F9 is a marker, never a key press: it writes a
-// comment naming its frame.
+// comment naming its frame; so does the pause panels' RecordingMark control.
 class Recorder {
 public:
     static constexpr int64_t checkpointFrames = 180; // 3 s at the fixed step
@@ -84,6 +84,7 @@ private:
     std::map<int64_t, engine::Vec2> last_; // where each held source was last written
     std::map<int64_t, bool> toTheAd_;      // sources whose touch began on an ad or the splash card: dropped
     int screenWidth_ = 0, screenHeight_ = 0;
+    int panelMarks_ = 0; // the run's marks from the pause panel, written so far
     bool finished_ = false;
 };
 

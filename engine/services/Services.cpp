@@ -57,6 +57,7 @@ Services::Services(Config config) : config_(std::move(config)) {
     analytics_ = std::make_unique<Analytics>(std::move(dir), s.simulator.analyticsStatus);
     web_ = std::make_unique<WebOpener>(config_.windowed && !config_.scenario, config_.launcher);
     app_ = std::make_unique<AppInfo>(s.packageId);
+    app_->setRecording(config_.recording);
     overlay_ = std::make_unique<AdOverlay>(*ads_, *splash_);
     // A full-screen ad takes the screen as another app would: the game hears every finger it had
     // canceled (a held control lets go, a button held when the ad came is not pressed when the

@@ -8,6 +8,7 @@
 #include "game/wiring/CoinBalanceLabel.hpp"
 #include "game/wiring/OncePerShowing.hpp"
 #include "game/wiring/PauseInBackground.hpp"
+#include "game/wiring/RecordingMark.hpp"
 #include "game/wiring/ServiceCall.hpp"
 #include "game/wiring/SoundSwitch.hpp"
 #include "game/wiring/TypeOnEnable.hpp"
@@ -25,6 +26,7 @@ void registerWiringTypes() {
     TypeRegistry::add<ActiveWhile>("ActiveWhile");
     TypeRegistry::add<OncePerShowing>("OncePerShowing");
     TypeRegistry::add<PauseInBackground>("PauseInBackground");
+    TypeRegistry::add<RecordingMark>("RecordingMark");
 }
 
 } // namespace village

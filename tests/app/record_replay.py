@@ -97,6 +97,30 @@ def hour_fits(exe, tmp):
     print(f"an hour of two moving fingers: {hour / 2**20:.1f} MiB of the {SCENARIO_LIMIT >> 20} MiB limit")
 
 
+def pause_panel_marks(exe, name, scenario, pause, tmp):
+    # The level up to its first drive, then its pause panel: the mark control shows only while recording,
+    # and its press becomes a comment naming the frame, in a recording that still replays.
+    lines = open(scenario).read().splitlines()
+    prefix = lines[:lines.index("key down w")]
+    src = os.path.join(tmp, name + "-mark.txt")
+    open(src, "w").write("\n".join(prefix + [f"press {pause}", "run 5f", "expect active RecordingMark",
+                                              "press RecordingMark.Mark", "run 2f"]) + "\n")
+    rec = os.path.join(tmp, name + "-mark-recorded.txt")
+    recorded = record(exe, src, rec)
+    marks = [l for l in recorded if l.startswith("# MARK (pause panel) at frame ")]
+    if len(marks) != 1:
+        fail(f"{name}: the pause panel's mark wrote {len(marks)} mark comments")
+    r = village(exe, "--scenario", rec)
+    if r.returncode != 0:
+        fail(f"{name}: the recording with a mark does not replay:\n{r.stdout[-2000:]}")
+    unrecorded = os.path.join(tmp, name + "-unrecorded.txt")
+    open(unrecorded, "w").write("\n".join(prefix + [f"press {pause}", "run 5f", "expect inactive RecordingMark"]) + "\n")
+    r = village(exe, "--scenario", unrecorded)
+    if r.returncode != 0:
+        fail(f"{name}: the mark control shows in a run that is not recorded:\n{r.stdout[-2000:]}")
+    print(f"{name}: {marks[0]}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--village", required=True)
@@ -107,6 +131,10 @@ def main():
         rec, lines = replays(a.village, "chase_win_1", os.path.join(scen, "chase_win_1.txt"), tmp)
         replays(a.village, "combat_level_1", os.path.join(scen, "combat_level_1.txt"), tmp)
         altered_fails_at_next_checkpoint(a.village, rec, lines, tmp)
+        pause_panel_marks(a.village, "chase", os.path.join(scen, "chase_win_1.txt"), "Game_Controller.btn_pause",
+                          tmp)
+        pause_panel_marks(a.village, "combat", os.path.join(scen, "combat_level_1.txt"), "GameManager.btn_pause",
+                          tmp)
         hour_fits(a.village, tmp)
 
 
