@@ -529,6 +529,9 @@ TEST(AdCoverage, NoAdViewCoversAControlInAnyStateOfTheContent) {
         config.assets = VILLAGE_SOURCE_ASSETS;
         config.prefsPath = dir;
         config.scenario = true;
+        // As a recorded run: the pause panels then show their Mark control too, which must be as clear
+        // of the ad views as the rest.
+        config.recording = true;
         village::Runtime runtime(config);
         ASSERT_TRUE(runtime.boot());
 
