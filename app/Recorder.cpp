@@ -126,7 +126,7 @@ void Recorder::header() {
                  : config.headless ? "headless"
                                    : "in a window",
                  file_.c_str());
-    std::fprintf(out_, "# screen %d x %d pixels\n", engine::Screen::width(), engine::Screen::height());
+    std::fprintf(out_, "screen %d %d\n", engine::Screen::width(), engine::Screen::height());
     screenWidth_ = engine::Screen::width();
     screenHeight_ = engine::Screen::height();
     std::fprintf(out_, "seed %llu\n", static_cast<unsigned long long>(config.seed));
@@ -166,8 +166,7 @@ void Recorder::frameStart() {
     if (engine::Screen::width() != screenWidth_ || engine::Screen::height() != screenHeight_) {
         screenWidth_ = engine::Screen::width();
         screenHeight_ = engine::Screen::height();
-        line(before, "# the screen became " + std::to_string(screenWidth_) + " x " +
-                         std::to_string(screenHeight_) + " pixels");
+        line(before, "screen " + std::to_string(screenWidth_) + " " + std::to_string(screenHeight_));
     }
 }
 
@@ -317,6 +316,10 @@ void Recorder::copyThrough(const Command& cmd) {
     // Before the first frame the header's store already holds a scenario's own pref lines.
     if ((cmd.kind == K::PrefSet || cmd.kind == K::PrefDeleteAll) && started_ == 0) return;
     line(started_, cmd.text);
+}
+
+void Recorder::copyLine(const std::string& text) {
+    line(started_, text);
 }
 
 void Recorder::mark(const std::string& from) {

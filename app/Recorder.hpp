@@ -46,6 +46,9 @@ public:
     // A scenario command that is not an input (call, move, activate, pref set, restart...), executed
     // now, between frames: written as it was.
     void copyThrough(const Command& cmd);
+    // A scenario line that reproduces what the game did between frames on its own (the pause of going
+    // out of sight).
+    void copyLine(const std::string& text);
     // A "something is wrong here" mark at this frame (F9, the pause panel's control).
     void mark(const std::string& from);
     // The closing checks, then the file is closed. Call it after the last frame, before shutdown.

@@ -1,6 +1,8 @@
 // app/Runtime.cpp — boot, the run's systems in their construction order, restart and shutdown.
 #include "app/Runtime.hpp"
 
+#include "app/Recorder.hpp"
+
 #include <filesystem>
 
 #include "engine/audio/AudioDeviceOpening.hpp"
@@ -161,7 +163,7 @@ void Runtime::dropRun() {
 
 void Runtime::frame() {
     world_->frame();
-    if (inBackground_) PauseInBackground::pauseInPlay(*world_);
+    if (inBackground_) pauseInBackground();
 }
 void Runtime::frame(double realDelta) {
     if (config_.recording) {
@@ -169,7 +171,13 @@ void Runtime::frame(double realDelta) {
         return;
     }
     world_->frame(realDelta);
-    if (inBackground_) PauseInBackground::pauseInPlay(*world_);
+    if (inBackground_) pauseInBackground();
+}
+
+void Runtime::pauseInBackground() {
+    // Between frames, where a replay's line acts; a headless replay never goes out of sight.
+    if (PauseInBackground::pauseInPlay(*world_) && recorder_)
+        recorder_->copyLine("call PauseInBackground.PressIfInPlay");
 }
 
 void Runtime::lifecycle(engine::PlatformEventKind kind) {
@@ -184,7 +192,7 @@ void Runtime::lifecycle(engine::PlatformEventKind kind) {
     }
     if (world_) {
         input_->releaseAll();
-        PauseInBackground::pauseInPlay(*world_);
+        pauseInBackground();
     }
     if (audio_) audio_->setSuspended(true);
     // After the pause: whatever its button wrote is in the flush.

@@ -116,7 +116,8 @@ public:
 
 private:
     void startRun();
-    void dropRun(); // without callbacks
+    void dropRun();           // without callbacks
+    void pauseInBackground(); // presses the pause of a game in play, and records that it did
 
     Config config_;
     std::string prefsFile_;

@@ -985,6 +985,10 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
         std::string path = ShotFile::resolve(cmd.name, runtime_.config().shotsDir, found);
         return !path.empty() && runtime_.screenshot(path, found);
     }
+    case K::Screen:
+        // From the next frame on, as a window resized to it (or, before the first, --window WxH).
+        engine::Screen::setSize(cmd.width, cmd.height);
+        return true;
     case K::AdsHoldInit:
     case K::AdsInit:
     case K::AdsRewardedReady:

@@ -133,6 +133,7 @@ struct Command {
         PadAxis,
         AdsPacingOn,
         AdsPacingOff,
+        Screen,
     };
     Kind kind = Kind::Run;
     int line = 0;
@@ -151,6 +152,7 @@ struct Command {
     int finger = 0;                       // Touch: the script's finger, 0..9
     std::string name;                     // key name, pad button or axis, pref key, screenshot file
     long long integer = 0;                // PrefSet, Seed
+    int width = 0, height = 0;            // Screen
 };
 
 struct Scenario {

@@ -578,6 +578,20 @@ bool LineParser::command(Command& cmd, Failure& f) {
         ++pos_;
         return end(f);
     }
+    if (w == "screen") {
+        // The screen's size in pixels: any a window can take, as a recording writes it.
+        cmd.kind = K::Screen;
+        long long width = 0, height = 0;
+        if (!more() || peek().isString || !parseInteger(peek().raw, width) || width < 1 || width > 16384)
+            return fail(f, "expected a width from 1 to 16384 pixels");
+        ++pos_;
+        if (!more() || peek().isString || !parseInteger(peek().raw, height) || height < 1 || height > 16384)
+            return fail(f, "expected a height from 1 to 16384 pixels");
+        ++pos_;
+        cmd.width = static_cast<int>(width);
+        cmd.height = static_cast<int>(height);
+        return end(f);
+    }
     if (w == "move") {
         if (!reference(cmd.ref, f)) return false;
         if (word("to")) {

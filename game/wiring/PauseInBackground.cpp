@@ -9,6 +9,7 @@
 
 void PauseInBackground::reflect(engine::Reflector<PauseInBackground>& r) {
     r.field("button", &PauseInBackground::button);
+    r.method("PressIfInPlay", &PauseInBackground::PressIfInPlay);
 }
 
 bool PauseInBackground::pauseInPlay(engine::World& world) {

@@ -27,6 +27,9 @@ public:
 
     // Presses the live helper's button when play is on; true when it did.
     static bool pauseInPlay(engine::World& world);
+    // The same, as a call of the scene data: how a recorded run writes the pause that going out of
+    // sight made (`call PauseInBackground.PressIfInPlay` names the same live helper).
+    void PressIfInPlay() { pressIfInPlay(); }
 
 private:
     bool pressIfInPlay();

@@ -51,6 +51,9 @@ TEST(ScenarioLinesRead, MalformedLinesAreRejectedWithWhatWasExpected) {
         {"seed", "expected a whole number"},
         {"ads pacing", "expected on or off"},
         {"ads pacing maybe", "expected on or off"},
+        {"screen 1280", "expected a height"},
+        {"screen 0 720", "expected a width"},
+        {"screen 1280 720 2", "unexpected \"2\""},
         {"expect distance /A /B == 1", "expected <, <=, > or >="},
         {"expect distance /A < 1", "expected a component type or a /path"},
         {"expect moved /A > x", "expected a number"},
@@ -360,6 +363,13 @@ TEST_F(ScenarioLines, ASeedLineSeedsThisRunAndTheNextAsTheOptionWould) {
     EXPECT_EQ(runtime->services().ads().behaviour().seed, 7u) << "the ad network's fill rolls";
     engine::Random fresh(7);
     EXPECT_EQ(runtime->world().random().next(), fresh.next());
+}
+
+TEST_F(ScenarioLines, AScreenLineSizesTheScreenAsAWindowOfThatSizeWould) {
+    Outcome o = play("screen 1280 800\nrun 1f\n");
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(engine::Screen::width(), 1280);
+    EXPECT_EQ(engine::Screen::height(), 800);
 }
 
 TEST_F(ScenarioLines, TheAskForPacingHoldsAcrossARestart) {
