@@ -550,6 +550,91 @@ def make_music():
     return normalise(out, -3.0), True
 
 
+def make_hurt():
+    """Taking a blow: a dull body thump under a short, throaty noise burst that falls in pitch."""
+    rng = random.Random(108)
+    n = frames(0.32)
+    white = [rng.uniform(-1, 1) for _ in range(n)]
+    throat = one_pole_lowpass(white, lambda i: 300.0 + 1500.0 * math.exp(-i / RATE / 0.06), passes=2)
+    peak = max(abs(v) for v in throat)
+    out = [0.0] * n
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TWO_PI * (70.0 + 110.0 * math.exp(-t / 0.03)) / RATE
+        thump = math.sin(phase) * math.exp(-t / 0.07)
+        out[i] = 0.9 * thump + 1.0 * throat[i] / peak * math.exp(-t / 0.09)
+    out = dc_block(out, 30.0)
+    out = fade(out, 0.001, 0.08)
+    return normalise(out, -3.0), False
+
+
+def make_hit():
+    """A shot landing on an enemy: a short, bright smack with a hollow knock under it."""
+    rng = random.Random(109)
+    n = frames(0.14)
+    white = [rng.uniform(-1, 1) for _ in range(n)]
+    smack = highpass(one_pole_lowpass(white, 5000.0), 800.0)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        knock = math.sin(TWO_PI * (240.0 + 160.0 * math.exp(-t / 0.01)) * t) * math.exp(-t / 0.03)
+        out[i] = 0.8 * smack[i] * math.exp(-t / 0.012) + 0.7 * knock
+    out = dc_block(out, 40.0)
+    out = fade(out, 0.0005, 0.04)
+    return normalise(out, -4.0), False
+
+
+def make_death():
+    """An enemy falling: a groan sliding down an octave, then the heavy thud of the body on the ground."""
+    rng = random.Random(110)
+    n = frames(0.75)
+    out = [0.0] * n
+    table = wavetable([(1, 1.0, 0.0), (2, 0.5, 0.4), (3, 0.3, 1.1), (4, 0.15, 2.0)])
+    groan_n = frames(0.45)
+    groan = oscillator(table, lambda i: 190.0 * 2.0 ** (-i / groan_n), groan_n)
+    env = envelope_adsr(groan_n, 0.02, 0.1, 0.7, frames(0.3), 0.15)
+    groan = one_pole_lowpass([groan[i] * env[i] for i in range(groan_n)], 1200.0)
+    mix_into(out, 0, groan, 0.7)
+    at = frames(0.42)
+    thud_n = n - at
+    white = one_pole_lowpass([rng.uniform(-1, 1) for _ in range(thud_n)], 500.0, passes=2)
+    wpeak = max(abs(v) for v in white)
+    phase = 0.0
+    thud = []
+    for i in range(thud_n):
+        t = i / RATE
+        phase += TWO_PI * (45.0 + 60.0 * math.exp(-t / 0.03)) / RATE
+        thud.append((math.sin(phase) + 0.6 * white[i] / wpeak) * math.exp(-t / 0.08))
+    mix_into(out, at, fade(thud, 0.002, 0.05), 1.0)
+    out = dc_block(out, 25.0)
+    out = fade(out, 0.003, 0.1)
+    return normalise(out, -3.0), False
+
+
+def make_low_health():
+    """The low-health warning: two heartbeats, lub-dub, lub-dub, low and soft."""
+    n = frames(1.1)
+    out = [0.0] * n
+
+    def beat(freq, tau):
+        m = frames(tau * 6)
+        phase = 0.0
+        s = []
+        for i in range(m):
+            t = i / RATE
+            phase += TWO_PI * (freq + freq * math.exp(-t / 0.015)) / RATE
+            s.append(math.sin(phase) * math.exp(-t / tau))
+        return fade(s, 0.002, 0.02)
+
+    for start in (0.0, 0.55):
+        mix_into(out, frames(start), beat(55.0, 0.05), 1.0)
+        mix_into(out, frames(start + 0.18), beat(48.0, 0.045), 0.75)
+    out = dc_block(out, 20.0)
+    out = fade(out, 0.001, 0.1)
+    return normalise(out, -4.0), False
+
+
 CLIPS = {
     "Coin": make_coin,
     "MS": make_music,
@@ -560,6 +645,10 @@ CLIPS = {
     "Shot": make_shot,
     "Explosion": make_explosion,
     "Engine": make_engine,
+    "Hurt": make_hurt,
+    "Hit": make_hit,
+    "Death": make_death,
+    "LowHealth": make_low_health,
 }
 
 
