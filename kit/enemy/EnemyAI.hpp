@@ -13,10 +13,14 @@ namespace kit {
 
 // Needs a NavAgent on its object (and a Health there to be defeated: its destroyOnZero takes the
 // enemy out of its group). The target is the first object active in the hierarchy with `targetTag`,
-// looked up at most once per frame for all enemies together. Farther than attackRange the agent is
-// sent towards the target (a new path only once the target has moved repathDistance from the last
-// destination, so that a crowd of enemies does not re-plan every frame); within it the agent stops
-// and every attackInterval the target's nearest Health takes attackDamage.
+// looked up at most once per frame for all enemies together. Farther than attackRange the agent walks
+// to its stand: the point standOff × attackRange from the target, on the target's side towards the
+// enemy but turned into the target's view (no more than frontDegrees off the way the target faces), so
+// that an enemy comes to strike where the player sees it and never walks into the player. A new path
+// is planned only once the stand has moved repathDistance from the last destination, so that a crowd
+// does not re-plan every frame. Within attackRange the enemy strikes: every attackInterval the target's
+// nearest Health takes attackDamage; it keeps walking to its stand only when pushed nearer than the
+// stand itself, and halts otherwise.
 class EnemyAI : public engine::Component {
 public:
     std::string targetTag = "Player";
@@ -25,6 +29,8 @@ public:
     float attackDamage = 10.0f;
     float attackInterval = 1.0f;
     float repathDistance = 1.0f;
+    float standOff = 0.85f;     // of attackRange: where the enemy stands to strike
+    float frontDegrees = 35.0f; // how far off the target's facing the stand may be
 
     static void reflect(engine::Reflector<EnemyAI>& r);
 
@@ -36,6 +42,7 @@ protected:
 
 private:
     engine::Object* findTarget() const;
+    engine::Vec3 standFor(const engine::Object& target, engine::Vec3 here) const;
 
     engine::Vec3 lastDestination_;
     bool hasDestination_ = false;

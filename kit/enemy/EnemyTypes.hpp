@@ -2,6 +2,7 @@
 #pragma once
 
 namespace kit {
-// "EnemyAI", "EnemyBomb". Enemies also carry the on-foot kit's "Health". Safe to call more than once.
+// "EnemyAI", "EnemyBomb", "EnemyFeedback". Enemies also carry the on-foot kit's "Health". Safe to call more
+// than once.
 void registerEnemyTypes();
 } // namespace kit

@@ -9,6 +9,7 @@
 #include "engine/data/Reflector.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace kit {
@@ -32,7 +33,8 @@ void FpsController::reflect(engine::Reflector<FpsController>& r) {
         .field("stickRadius", &FpsController::stickRadius)
         .field("minPitch", &FpsController::minPitch)
         .field("maxPitch", &FpsController::maxPitch)
-        .field("pitchPivot", &FpsController::pitchPivot);
+        .field("pitchPivot", &FpsController::pitchPivot)
+        .field("stickZone", &FpsController::stickZone);
     r.method("Jump", &FpsController::Jump);
 }
 
@@ -41,6 +43,7 @@ void FpsController::onEnabled() {
     move_ = {};
     verticalSpeed_ = 0.0f;
     stickFinger_ = lookFinger_ = -1;
+    stickOffset_ = {};
     jumpRequested_ = false;
 }
 
@@ -59,10 +62,11 @@ void FpsController::readControls() {
         // A thumb on an on-screen control (fire, jump) works that control: were it taken as the look
         // finger, the other thumb could not turn the view while fire is held.
         if (t.phase == engine::TouchPhase::Began && !(ui && ui->topmostAt(t.position))) {
-            if (t.position.x < kReferenceWidth * 0.5f && stickFinger_ < 0) {
+            const bool left = t.position.x < kReferenceWidth * 0.5f;
+            if (left && stickFinger_ < 0 && inStickZone(t.position)) {
                 stickFinger_ = t.fingerId;
                 stickOrigin_ = t.position;
-            } else if (t.position.x >= kReferenceWidth * 0.5f && lookFinger_ < 0) {
+            } else if (!left && lookFinger_ < 0) {
                 lookFinger_ = t.fingerId;
             }
         }
@@ -70,9 +74,11 @@ void FpsController::readControls() {
             engine::Vec2 offset = (t.position - stickOrigin_) / stickRadius;
             // Screen y grows downwards: dragging up walks forward.
             move_ = {std::clamp(offset.x, -1.0f, 1.0f), std::clamp(-offset.y, -1.0f, 1.0f)};
+            stickOffset_ = {move_.x * stickRadius, -move_.y * stickRadius};
             if (ending) {
                 stickFinger_ = -1;
                 move_ = {};
+                stickOffset_ = {};
             }
         } else if (t.fingerId == lookFinger_) {
             yawDelta_ += t.deltaPosition.x * lookDegreesPerPixel;
@@ -93,6 +99,13 @@ void FpsController::readControls() {
     const float turn = padLookDegreesPerSecond * static_cast<float>(world().deltaTime());
     yawDelta_ += input->padStick("rightx") * turn;
     pitchDelta_ += input->padStick("righty") * turn;
+}
+
+bool FpsController::inStickZone(engine::Vec2 point) const {
+    if (!stickZone) return true;
+    const engine::Rect zone = engine::RectTransform::rectOf(*stickZone);
+    return point.x >= zone.x && point.x < zone.x + zone.width && point.y >= zone.y &&
+           point.y < zone.y + zone.height;
 }
 
 // The height of the ground under `feet`, skipping this player's own colliders.

@@ -13,7 +13,8 @@ namespace kit {
 
 // Controls, read every frame from the world's Input:
 //  - touch (and the mouse, which acts as a touch): a finger that goes down on the left half of the
-//    screen is a stick — its offset from where it went down, over stickRadius, walks; a finger that
+//    screen (inside `stickZone`'s rectangle when one is set: the zone keeps the stick clear of the ad
+//    views) is a stick — its offset from where it went down, over stickRadius, walks; a finger that
 //    goes down on the right half drags the view (yaw on this object, pitch on `pitchPivot`); a finger
 //    that goes down on something of the UI that takes touches (a fire or jump button) is neither;
 //  - keys: W A S D or the arrows walk, space jumps;
@@ -33,12 +34,18 @@ public:
     float minPitch = -60.0f;
     float maxPitch = 60.0f;
     engine::Ref<engine::Object> pitchPivot; // the camera's pivot; empty: no pitch
+    engine::Ref<engine::Object> stickZone;  // a UI object; empty: the whole left half
 
     static void reflect(engine::Reflector<FpsController>& r);
 
     void Jump(); // for an on-screen jump button
     bool grounded() const { return grounded_; }
     engine::Vec2 moveInput() const { return move_; }
+    // The touch stick as held: where its finger went down and how far it is pushed (reference pixels,
+    // at most stickRadius), for a view of the stick.
+    bool stickHeld() const { return stickFinger_ >= 0; }
+    engine::Vec2 stickOrigin() const { return stickOrigin_; }
+    engine::Vec2 stickOffset() const { return stickOffset_; }
 
 protected:
     void onEnabled() override;
@@ -46,6 +53,7 @@ protected:
 
 private:
     void readControls();
+    bool inStickZone(engine::Vec2 point) const;
     float groundBelow(engine::Vec3 feet, bool& found) const;
 
     engine::Vec2 move_;     // x strafe, y forward, each -1..1
@@ -57,6 +65,7 @@ private:
     bool jumpRequested_ = false;
     int stickFinger_ = -1;
     engine::Vec2 stickOrigin_;
+    engine::Vec2 stickOffset_;
     int lookFinger_ = -1;
 };
 

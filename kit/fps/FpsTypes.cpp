@@ -3,8 +3,10 @@
 
 #include "engine/data/TypeRegistry.hpp"
 #include "kit/fps/FpsController.hpp"
+#include "kit/fps/FpsHud.hpp"
 #include "kit/fps/FpsPickup.hpp"
 #include "kit/fps/FpsShooter.hpp"
+#include "kit/fps/FpsStickView.hpp"
 #include "kit/fps/FpsWeapon.hpp"
 #include "kit/fps/Health.hpp"
 
@@ -17,6 +19,8 @@ void registerFpsTypes() {
     TypeRegistry::add<FpsWeapon>("FpsWeapon");
     TypeRegistry::add<FpsShooter>("FpsShooter");
     TypeRegistry::add<FpsPickup>("FpsPickup");
+    TypeRegistry::add<FpsHud>("FpsHud");
+    TypeRegistry::add<FpsStickView>("FpsStickView");
 }
 
 } // namespace kit

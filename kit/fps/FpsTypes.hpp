@@ -2,6 +2,7 @@
 #pragma once
 
 namespace kit {
-// "Health", "FpsController", "FpsWeapon", "FpsShooter", "FpsPickup". Safe to call more than once.
+// "Health", "FpsController", "FpsWeapon", "FpsShooter", "FpsPickup", "FpsHud", "FpsStickView". Safe to call
+// more than once.
 void registerFpsTypes();
 } // namespace kit

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Instantiate.hpp"
 #include "engine/data/Reflector.hpp"
@@ -23,7 +24,12 @@ void FpsWeapon::reflect(engine::Reflector<FpsWeapon>& r) {
         .field("maxAmmo", &FpsWeapon::maxAmmo)
         .field("aim", &FpsWeapon::aim)
         .field("hitEffect", &FpsWeapon::hitEffect)
-        .field("effectSeconds", &FpsWeapon::effectSeconds);
+        .field("effectSeconds", &FpsWeapon::effectSeconds)
+        .field("muzzleFlash", &FpsWeapon::muzzleFlash)
+        .field("flashSeconds", &FpsWeapon::flashSeconds)
+        .field("recoilDistance", &FpsWeapon::recoilDistance)
+        .field("recoilDegrees", &FpsWeapon::recoilDegrees)
+        .field("recoverSeconds", &FpsWeapon::recoverSeconds);
     r.method("Fire", &FpsWeapon::Fire).method("AddAmmo", &FpsWeapon::AddAmmo);
 }
 
@@ -33,6 +39,7 @@ bool FpsWeapon::Fire() {
     ++shots_;
     nextShot_ = world().time() + fireInterval;
     if (auto* sound = object().getComponent<engine::AudioSource>()) sound->play();
+    showShot();
 
     engine::PhysicsSystem* physics = engine::PhysicsSystem::current();
     if (!physics) return true;
@@ -61,6 +68,48 @@ bool FpsWeapon::Fire() {
         return true;
     }
     return true;
+}
+
+void FpsWeapon::onCreated() {
+    restPosition_ = transform().localPosition();
+    restRotation_ = transform().localRotation();
+    if (muzzleFlash) muzzleFlash->setActive(false);
+}
+
+// A gun put away mid-kick comes back at rest, its flash out.
+void FpsWeapon::onDisabled() {
+    kick_ = 0.0f;
+    flashUntil_ = 0.0;
+    pose();
+    if (muzzleFlash) muzzleFlash->setActive(false);
+}
+
+void FpsWeapon::showShot() {
+    kick_ = 1.0f;
+    flashUntil_ = world().time() + flashSeconds;
+    if (muzzleFlash) {
+        engine::Random& random = world().effectsRandom();
+        muzzleFlash->transform().setLocalEulerAngles({0, 0, random.rangeFloat(0.0f, 90.0f)});
+        const float size = random.rangeFloat(0.8f, 1.2f);
+        muzzleFlash->transform().setLocalScale({size, size, size});
+        muzzleFlash->setActive(true);
+    }
+    pose();
+}
+
+void FpsWeapon::pose() {
+    engine::Transform& t = transform();
+    t.setLocalPosition(restPosition_ - engine::Vec3{0, 0, recoilDistance * kick_});
+    t.setLocalRotation(restRotation_ * engine::Quat::euler(-recoilDegrees * kick_, 0, 0));
+}
+
+void FpsWeapon::onLateUpdate() {
+    if (muzzleFlash && muzzleFlash->activeSelf() && world().time() >= flashUntil_)
+        muzzleFlash->setActive(false);
+    if (kick_ <= 0.0f) return;
+    const float dt = static_cast<float>(world().deltaTime());
+    kick_ = recoverSeconds > 0.0f ? std::max(0.0f, kick_ - dt / recoverSeconds) : 0.0f;
+    pose();
 }
 
 void FpsWeapon::AddAmmo(int rounds) {
