@@ -29,6 +29,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/ads/InAppPurchaseScript.hpp"
 #include "game/mission/Game_Controller.hpp"
+#include "kit/fps/FpsStickView.hpp"
 #include "kit/vehicle/VehicleControls.hpp"
 
 namespace {
@@ -459,13 +460,16 @@ std::vector<State> states() {
 
 // ---------------------------------------------------------------- the check
 
-// The buttons a player may meet in the state as it stands: every live one, pressable or not, and every
-// one switched off by itself where all above it is up (the code switches such a button on in place:
-// Buy on a locked entry, the more-games control on a video level).
+// The controls a player may meet in the state as it stands: every live button, pressable or not, and
+// every one switched off by itself where all above it is up (the code switches such a button on in
+// place: Buy on a locked entry, the more-games control on a video level); and the live zone of the
+// on-foot move stick, where a thumb that lands anywhere must reach the stick, not an ad.
 std::vector<Object*> buttonsOf(village::Runtime& runtime) {
     std::vector<Object*> out;
     for (engine::Button* b : runtime.ui().buttons()) out.push_back(&b->object());
     runtime.world().visit([&](Object& o) {
+        if (const auto* stick = o.getComponent<kit::FpsStickView>(); stick && stick->isLive())
+            out.push_back(&o);
         const Object* parent = o.parent();
         if (o.activeSelf() || !parent || !parent->activeInHierarchy() || !o.getComponent<engine::Button>())
             return true;
@@ -538,6 +542,7 @@ TEST(AdCoverage, NoAdViewCoversAControlInAnyStateOfTheContent) {
         // Which panels the table reached, by scene; those of objects kept alive across scenes (the
         // services' dialogs) count wherever they were reached.
         std::set<std::pair<std::string, std::string>> reached;
+        bool sawStick = false; // the move stick's zone was among the controls checked somewhere
         for (const State& state : states()) {
             SCOPED_TRACE(state.scene + ", " + state.name);
             runtime.restart();
@@ -551,6 +556,7 @@ TEST(AdCoverage, NoAdViewCoversAControlInAnyStateOfTheContent) {
                 ADD_FAILURE() << "reached in scene " << runtime.world().sceneName();
                 continue;
             }
+            for (Object* o : buttonsOf(runtime)) sawStick = sawStick || o->getComponent<kit::FpsStickView>();
             std::string report;
             for (const std::string& line : coverage(runtime, state)) report += "\n  " + line;
             EXPECT_TRUE(report.empty()) << report;
@@ -559,6 +565,8 @@ TEST(AdCoverage, NoAdViewCoversAControlInAnyStateOfTheContent) {
                 reached.insert({o && o->isKeptAlive() ? "" : state.scene, panel});
             }
         }
+
+        EXPECT_TRUE(sawStick) << "no state of the table showed the on-foot move stick's zone";
 
         engine::SceneFiles files(VILLAGE_SOURCE_ASSETS);
         engine::SceneIndex index;
