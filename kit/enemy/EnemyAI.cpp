@@ -7,7 +7,6 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
-#include "engine/math/Quat.hpp"
 #include "engine/nav/NavAgent.hpp"
 #include "kit/fps/Health.hpp"
 
@@ -61,25 +60,44 @@ engine::Object* EnemyAI::findTarget() const {
     return c.found.get();
 }
 
+namespace {
+constexpr float kDegrees = 180.0f / 3.14159265f;
+constexpr float kAroundStep = 40.0f; // degrees of the circle an enemy walks round in one leg
+constexpr float kInView = 3.0f;      // degrees of slack on the edge of the cone for a halt
+
+// The bearing of a flat direction about y, in degrees: 0 along +z, 90 along +x.
+float bearingOf(engine::Vec3 v) {
+    return std::atan2(v.x, v.z) * kDegrees;
+}
+engine::Vec3 alongBearing(float degrees) {
+    return {std::sin(degrees / kDegrees), 0.0f, std::cos(degrees / kDegrees)};
+}
+// a - b wrapped into -180..180.
+float turn(float a, float b) {
+    return std::remainder(a - b, 360.0f);
+}
+} // namespace
+
+float EnemyAI::offFacing(const engine::Object& target, engine::Vec3 here) const {
+    const engine::Vec3 there = target.transform().position();
+    const engine::Vec3 facing = target.transform().forward();
+    return std::abs(turn(bearingOf(here - there), bearingOf(facing)));
+}
+
+// Far off, the stand itself: the way from the player to the enemy turned into the cone about the way
+// the player faces, at the stand's distance. Near the player (within two strike ranges) the enemy goes
+// round instead, one leg of the circle at the stand's distance at a time, so that coming from behind it
+// never cuts across the player.
 engine::Vec3 EnemyAI::standFor(const engine::Object& target, engine::Vec3 here) const {
     const engine::Vec3 there = target.transform().position();
-    engine::Vec3 facing = target.transform().forward();
-    facing.y = 0;
-    engine::Vec3 towards = here - there;
-    towards.y = 0;
-    if (towards.length() < 1e-4f) towards = facing;
-    if (facing.length() < 1e-4f) facing = towards;
-    facing = facing.normalized();
-    towards = towards.normalized();
-    // Turn `towards` into the cone about `facing`, keeping the side it is on.
-    const float limit = frontDegrees * 3.14159265f / 180.0f;
-    const float off = std::acos(std::clamp(dot(facing, towards), -1.0f, 1.0f));
-    if (off > limit) {
-        const engine::Vec3 a = engine::Quat::axisAngle(engine::Vec3::up(), frontDegrees) * facing;
-        const engine::Vec3 b = engine::Quat::axisAngle(engine::Vec3::up(), -frontDegrees) * facing;
-        towards = (dot(a, towards) >= dot(b, towards) ? a : b).normalized();
-    }
-    return there + towards * (attackRange * standOff);
+    const float facing = bearingOf(target.transform().forward());
+    const float bearing = bearingOf(here - there);
+    const float off = turn(bearing, facing);
+    const float wanted = facing + std::clamp(off, -frontDegrees, frontDegrees);
+    float leg = wanted;
+    if (engine::distance(here, there) <= 2.0f * attackRange)
+        leg = bearing + std::clamp(turn(wanted, bearing), -kAroundStep, kAroundStep);
+    return there + alongBearing(leg) * (attackRange * standOff);
 }
 
 void EnemyAI::onUpdate() {
@@ -92,18 +110,19 @@ void EnemyAI::onUpdate() {
     }
     const engine::Vec3 there = target->transform().position();
     const float gap = engine::distance(there, here);
-    const engine::Vec3 stand = standFor(*target, here);
     if (gap <= attackRange) {
         if (world().time() >= nextAttack_) {
             nextAttack_ = world().time() + attackInterval;
             ++attacks_;
             if (Health* health = target->getComponentInParent<Health>()) health->TakeDamage(attackDamage);
         }
-        if (gap >= attackRange * standOff) {
+        // At its stand, or as near as the others let it: in view and not pushed in.
+        if (gap >= attackRange * standOff - 0.1f && offFacing(*target, here) <= frontDegrees + kInView) {
             agent.isStopped = true;
             return;
         }
     }
+    const engine::Vec3 stand = standFor(*target, here);
     agent.isStopped = false;
     if (!hasDestination_ || engine::distance(stand, lastDestination_) > repathDistance) {
         if (agent.setDestination(stand)) {

@@ -16,11 +16,11 @@ namespace kit {
 // looked up at most once per frame for all enemies together. Farther than attackRange the agent walks
 // to its stand: the point standOff × attackRange from the target, on the target's side towards the
 // enemy but turned into the target's view (no more than frontDegrees off the way the target faces), so
-// that an enemy comes to strike where the player sees it and never walks into the player. A new path
-// is planned only once the stand has moved repathDistance from the last destination, so that a crowd
-// does not re-plan every frame. Within attackRange the enemy strikes: every attackInterval the target's
-// nearest Health takes attackDamage; it keeps walking to its stand only when pushed nearer than the
-// stand itself, and halts otherwise.
+// that an enemy comes to strike where the player sees it and never walks into the player; near the
+// player it walks round to the stand rather than across. A new path is planned only once the stand has
+// moved repathDistance from the last destination, so that a crowd does not re-plan every frame. Within
+// attackRange the enemy strikes: every attackInterval the target's nearest Health takes attackDamage;
+// it halts there once it is in the cone and no nearer than its stand, and walks on otherwise.
 class EnemyAI : public engine::Component {
 public:
     std::string targetTag = "Player";
@@ -43,6 +43,7 @@ protected:
 private:
     engine::Object* findTarget() const;
     engine::Vec3 standFor(const engine::Object& target, engine::Vec3 here) const;
+    float offFacing(const engine::Object& target, engine::Vec3 here) const; // degrees
 
     engine::Vec3 lastDestination_;
     bool hasDestination_ = false;

@@ -1,11 +1,15 @@
-// tests/kit/enemy/EnemyTests.cpp — enemies finding the player on the nav mesh and attacking in range,
-// and bombs going off.
+// tests/kit/enemy/EnemyTests.cpp — enemies finding the player on the nav mesh and attacking in range from
+// a stand in front of the player, their flinch and fall, and bombs going off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/nav/NavAgent.hpp"
 #include "engine/nav/NavMeshSurface.hpp"
@@ -13,6 +17,7 @@
 #include "engine/nav/NavWalkable.hpp"
 #include "kit/enemy/EnemyAI.hpp"
 #include "kit/enemy/EnemyBomb.hpp"
+#include "kit/enemy/EnemyFeedback.hpp"
 #include "kit/fps/Health.hpp"
 
 namespace {
@@ -83,6 +88,71 @@ TEST_F(EnemyTest, WithoutAPlayerInSightTheEnemyWaits) {
     ai->sightRange = 500.0f;
     seconds(2.0);
     EXPECT_LT(engine::distance(ai->transform().position(), {0, 0, 0}), 0.05f) << "only active players count";
+}
+
+// From wherever it comes, an enemy ends at its strike range in front of the player: never nearer than
+// its stand on the way or while it strikes, and no more than its cone off the way the player faces.
+TEST_F(EnemyTest, AnEnemyStrikesFromAStandInFrontOfThePlayerAndNeverComesCloser) {
+    struct Case {
+        const char* from;
+        engine::Vec3 start;
+    };
+    const Case cases[] = {
+        {"ahead", {20, 0, 30}}, {"the left", {0, 0, 0}}, {"the right", {45, 0, 5}}, {"behind", {22, 0, -30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("from ") + c.from);
+        kit::EnemyAI* ai = enemy(c.start);
+        engine::Ref<engine::Object> kept = &ai->object();
+        const float stand = ai->attackRange * ai->standOff;
+        float nearest = 1e9f;
+        for (int k = 0; k < 60 * 14; ++k) {
+            world.frame();
+            nearest = std::min(nearest,
+                               engine::distance(ai->transform().position(), player->transform().position()));
+        }
+        const engine::Vec3 offset = ai->transform().position() - player->transform().position();
+        EXPECT_LE(offset.length(), ai->attackRange) << "it strikes from where it stands";
+        EXPECT_GE(nearest, stand - 0.15f) << "it never walks into the player";
+        const float off = std::acos(std::clamp(offset.normalized().z, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+        EXPECT_LE(off, ai->frontDegrees + 5.0f) << "the player faces +z: the enemy stands in view";
+        EXPECT_GE(ai->attacksMade(), 5);
+        world.destroy(kept.get());
+        world.frame();
+        playerHealth->Heal(1000.0f);
+    }
+}
+
+// Shots on an enemy show and sound as a hit while it stands, and only the fall is a fall; the flinch
+// draws from the effects stream, so the seeded game integers come out the same with or without it.
+TEST_F(EnemyTest, AHitFlinchesAndSoundsAndNothingOfItDrawsFromTheGamesRandomIntegers) {
+    kit::EnemyAI* ai = enemy({0, 0, 40});
+    engine::Object* e = &ai->object();
+    auto* health = e->getComponent<kit::Health>();
+    health->health = health->maxHealth = 50.0f;
+    engine::Object* look = world.createObject("Look", e);
+    auto* sound = e->addComponent<engine::AudioSource>();
+    auto* feedback = e->addComponent<kit::EnemyFeedback>();
+    feedback->body = look;
+    feedback->hitSound = sound;
+    world.frame();
+    engine::Random before = world.random();
+
+    health->TakeDamage(20.0f);
+    world.frame();
+    EXPECT_EQ(feedback->hitsSeen(), 1);
+    EXPECT_GT(std::abs(look->transform().localEulerAngles().x), 1.0f) << "rocked back";
+    seconds(1.0);
+    EXPECT_NEAR(std::abs(look->transform().localEulerAngles().x), 0.0f, 0.01f) << "and settled";
+    health->Heal(5.0f);
+    world.frame();
+    EXPECT_EQ(feedback->hitsSeen(), 1) << "a heal is no hit";
+    health->TakeDamage(100.0f);
+    EXPECT_FALSE(feedback->fell());
+    engine::Ref<engine::Object> kept = e;
+    world.frame();
+    EXPECT_EQ(feedback->hitsSeen(), 1) << "the last blow is the fall, not a hit";
+    EXPECT_FALSE(kept) << "its Health removed it in that frame, after the fall was seen";
+    EXPECT_EQ(world.random().next(), before.next());
 }
 
 TEST_F(EnemyTest, ABombHurtsWhatIsWithinItsRadiusAndGoes) {
