@@ -124,7 +124,12 @@ void EnemyAI::onUpdate() {
     }
     const engine::Vec3 stand = standFor(*target, here);
     agent.isStopped = false;
-    if (!hasDestination_ || engine::distance(stand, lastDestination_) > repathDistance) {
+    // Re-plan when the stand has moved far enough, or when the enemy has come to its last destination
+    // while the stand lies a little further on (the next leg round the player).
+    const bool moved = engine::distance(stand, lastDestination_) > repathDistance;
+    const bool arrived = engine::distance(here, lastDestination_) < 0.5f * repathDistance &&
+                         engine::distance(stand, lastDestination_) > 0.05f;
+    if (!hasDestination_ || moved || arrived) {
         if (agent.setDestination(stand)) {
             lastDestination_ = stand;
             hasDestination_ = true;

@@ -30,7 +30,7 @@ public:
     float attackInterval = 1.0f;
     float repathDistance = 1.0f;
     float standOff = 0.85f;     // of attackRange: where the enemy stands to strike
-    float frontDegrees = 35.0f; // how far off the target's facing the stand may be
+    float frontDegrees = 20.0f; // how far off the target's facing the stand may be
 
     static void reflect(engine::Reflector<EnemyAI>& r);
 

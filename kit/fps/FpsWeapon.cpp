@@ -39,10 +39,17 @@ bool FpsWeapon::Fire() {
     ++shots_;
     nextShot_ = world().time() + fireInterval;
     if (auto* sound = object().getComponent<engine::AudioSource>()) sound->play();
+    // With no `aim` the ray leaves from this gun: from where the scene put it, not from a kick.
+    kick_ = 0.0f;
+    pose();
+    castRay();
     showShot();
+    return true;
+}
 
+void FpsWeapon::castRay() {
     engine::PhysicsSystem* physics = engine::PhysicsSystem::current();
-    if (!physics) return true;
+    if (!physics) return;
     const engine::Transform& from = aim ? aim->transform() : transform();
     // The player's own body must not stop its shots: start past it, and skip a hit on the shooter.
     const FpsController* body = object().getComponentInParent<FpsController>();
@@ -52,7 +59,7 @@ bool FpsWeapon::Fire() {
     float left = range;
     for (int attempt = 0; attempt < 4 && left > 0.0f; ++attempt) {
         auto hit = physics->raycast(origin, direction, left);
-        if (!hit) return true;
+        if (!hit) return;
         engine::Object* target = hit->object.get();
         if (target && (target == &shooter || target->isChildOf(shooter))) {
             left -= hit->distance + 0.01f;
@@ -65,9 +72,8 @@ bool FpsWeapon::Fire() {
             engine::Object* effect = engine::instantiate(hitEffect, hit->point, engine::Quat::identity());
             world().destroy(effect, effectSeconds);
         }
-        return true;
+        return;
     }
-    return true;
 }
 
 void FpsWeapon::onCreated() {

@@ -51,6 +51,7 @@ protected:
     void onLateUpdate() override;
 
 private:
+    void castRay();
     void showShot();
     void pose();
 

@@ -1,6 +1,7 @@
 // tests/kit/fps/FpsTests.cpp — the on-foot kit: health and its zero notification, hitscan weapons with
-// ammunition and rate of fire, pickups, and walking, looking and jumping by keys, touch and on-screen
-// buttons.
+// ammunition and rate of fire, their flash and recoil, pickups, walking, looking and jumping by keys,
+// touch and on-screen buttons, the move stick's zone and view, and the HUD with its hurt and low-health
+// feedback.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
 #include "engine/data/TypeRegistry.hpp"
@@ -22,10 +24,13 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/TextLabel.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "kit/fps/FpsController.hpp"
+#include "kit/fps/FpsHud.hpp"
 #include "kit/fps/FpsPickup.hpp"
 #include "kit/fps/FpsShooter.hpp"
+#include "kit/fps/FpsStickView.hpp"
 #include "kit/fps/FpsTypes.hpp"
 #include "kit/fps/FpsWeapon.hpp"
 #include "kit/fps/Health.hpp"
@@ -168,6 +173,31 @@ TEST_F(WeaponTest, AShotHitsTheFirstColliderPastTheShooterWithinRange) {
     weapon->range = 5.0f;
     EXPECT_TRUE(weapon->Fire());
     EXPECT_FLOAT_EQ(targetHealth->health, 80.0f) << "out of range";
+}
+
+// The flash and the kick are the gun's look: the ray still leaves from where it aims, and nothing of
+// them draws from the seeded game integers.
+TEST_F(WeaponTest, AShotFlashesAtTheMuzzleAndKicksTheGunWhichSettlesBackAtRest) {
+    engine::Object* flash = make("MuzzleFlash", gun);
+    weapon->muzzleFlash = flash;
+    gun->setActive(false); // picks up the flash and the rest pose as a scene's gun does when it comes on
+    gun->setActive(true);
+    const engine::Vec3 rest = gun->transform().localPosition();
+    const engine::Random before = world.random();
+    EXPECT_TRUE(weapon->Fire());
+    EXPECT_TRUE(flash->activeSelf());
+    EXPECT_LT(gun->transform().localPosition().z, rest.z) << "kicked back";
+    EXPECT_FLOAT_EQ(targetHealth->health, 80.0f) << "the shot went where the gun aimed";
+    seconds(0.1);
+    EXPECT_FALSE(flash->activeSelf()) << "a flash is a moment";
+    seconds(0.3);
+    EXPECT_NEAR(engine::distance(gun->transform().localPosition(), rest), 0.0f, 1e-5f) << "back at rest";
+    EXPECT_TRUE(weapon->Fire());
+    gun->setActive(false);
+    EXPECT_FALSE(flash->activeSelf()) << "put away mid-shot: the flash goes out";
+    EXPECT_NEAR(engine::distance(gun->transform().localPosition(), rest), 0.0f, 1e-5f);
+    engine::Random after = before;
+    EXPECT_EQ(world.random().next(), after.next());
 }
 
 TEST_F(WeaponTest, RateOfFireAmmunitionAndTheLiveGunLimitShots) {
@@ -340,6 +370,146 @@ TEST_F(FpsTest, AFingerThatGoesDownOnAControlNeitherWalksNorLooks) {
     input.pushTouchUp(3, {1600, 500}, engine::PointerSpace::Reference);
     frames(2);
     EXPECT_NEAR(p->transform().eulerAngles().y, 45.0f, 0.5f) << "the other thumb looks while the first holds";
+}
+
+// A thumb that lands outside the zone (where an ad may sit) does not walk; one inside it does, and the
+// view draws the stick where it landed, the knob pushed as far as the stick reads, at most its radius.
+TEST_F(FpsTest, TheStickTakesOnlyAThumbInItsZoneAndItsViewFollowsTheThumb) {
+    ground();
+    engine::Object* p = walker({0, 0, 0});
+    auto* controller = p->getComponent<kit::FpsController>();
+    auto ui = [&](const std::string& name, engine::Vec2 at, engine::Vec2 size) {
+        engine::Object* o = make(name);
+        auto* rect = o->addComponent<engine::RectTransform>();
+        rect->setAnchor({0, 0});
+        rect->position = at;
+        rect->size = size;
+        return rect;
+    };
+    engine::RectTransform* zone = ui("StickZone", {280, 700}, {560, 760}); // x 0..560, y 320..1080
+    engine::RectTransform* base = ui("Base", {0, 0}, {240, 240});
+    engine::RectTransform* knob = ui("Knob", {0, 0}, {120, 120});
+    controller->stickZone = &zone->object();
+    auto* view = zone->object().addComponent<kit::FpsStickView>();
+    view->controller = controller;
+    view->base = base;
+    view->knob = knob;
+    frames(2);
+    EXPECT_FALSE(base->object().activeSelf());
+
+    input.pushTouchDown(1, {700, 800}, engine::PointerSpace::Reference); // left half, right of the zone
+    frames(1);
+    input.pushTouchMove(1, {700, 600}, engine::PointerSpace::Reference);
+    seconds(0.5);
+    EXPECT_FALSE(controller->stickHeld());
+    EXPECT_NEAR(p->transform().position().z, 0.0f, 1e-4f);
+    EXPECT_FALSE(knob->object().activeSelf());
+    input.pushTouchUp(1, {700, 600}, engine::PointerSpace::Reference);
+    frames(1);
+
+    input.pushTouchDown(2, {300, 800}, engine::PointerSpace::Reference);
+    frames(1);
+    input.pushTouchMove(2, {360, 500}, engine::PointerSpace::Reference); // past the radius upwards
+    frames(1);
+    EXPECT_TRUE(controller->stickHeld());
+    EXPECT_TRUE(base->object().activeSelf());
+    EXPECT_TRUE(knob->object().activeSelf());
+    EXPECT_FLOAT_EQ(base->position.x, 300.0f);
+    EXPECT_FLOAT_EQ(base->position.y, 800.0f);
+    EXPECT_NEAR(knob->position.x, 360.0f, 0.01f);
+    EXPECT_NEAR(knob->position.y, 800.0f - controller->stickRadius, 0.01f)
+        << "the push shown is the push read";
+    seconds(0.5);
+    EXPECT_GT(p->transform().position().z, 1.0f);
+    input.pushTouchUp(2, {360, 500}, engine::PointerSpace::Reference);
+    frames(2);
+    EXPECT_FALSE(base->object().activeSelf());
+    EXPECT_FALSE(knob->object().activeSelf());
+}
+
+// What the HUD shows follows health and ammunition; a blow (and only a blow, not a heal nor coming
+// back on screen after one taken unseen) flashes the edge, shakes the camera's pivot and settles; low
+// health shows the warning until health is back above the line; none of it draws from the seeded
+// game integers.
+TEST_F(FpsTest, TheHudShowsHealthAndAmmunitionAndAnswersABlowAndLowHealth) {
+    engine::Object* p = walker({0, 0, 0});
+    auto* health = p->getComponent<kit::Health>();
+    engine::Object* head = make("Head", p);
+    head->transform().setLocalPosition({0, 1.65f, 0});
+    engine::Object* gun = make("Gun", head);
+    auto* weapon = gun->addComponent<kit::FpsWeapon>();
+    weapon->ammo = 24;
+    auto* shooter = p->addComponent<kit::FpsShooter>();
+    shooter->weapons.push_back(weapon);
+
+    world.beginBuild(); // the HUD takes its images when it is created: fill it in first, as scene data
+                        // does
+    engine::Object* hudObject = make("Hud");
+    auto* healthText = make("HealthValue", hudObject)->addComponent<engine::TextLabel>();
+    auto* bar = make("HealthFill", hudObject)->addComponent<engine::Image>();
+    auto* ammoText = make("AmmoValue", hudObject)->addComponent<engine::TextLabel>();
+    engine::Object* flash = make("HurtFlash", hudObject);
+    auto* flashEdge = make("Top", flash)->addComponent<engine::Image>();
+    flashEdge->color.a = 0.7f;
+    engine::Object* edge = make("LowEdge", hudObject);
+    auto* lowEdge = make("Top", edge)->addComponent<engine::Image>();
+    engine::Object* warning = make("LowHealth", hudObject);
+    auto* hud = hudObject->addComponent<kit::FpsHud>();
+    hud->health = health;
+    hud->shooter = shooter;
+    hud->healthText = healthText;
+    hud->healthBar = bar;
+    hud->ammoText = ammoText;
+    hud->hurtFlash = flash;
+    hud->shakeTarget = head;
+    hud->lowHealthEdge = edge;
+    hud->lowHealthWarning = warning;
+    world.endBuild({hudObject});
+    const engine::Vec3 rest = head->transform().localPosition();
+    const engine::Random before = world.random();
+
+    frames(1);
+    EXPECT_EQ(healthText->text(), "100");
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    EXPECT_EQ(ammoText->text(), "24");
+    EXPECT_FLOAT_EQ(flashEdge->color.a, 0.0f);
+    EXPECT_FALSE(warning->activeSelf());
+
+    health->TakeDamage(25);
+    frames(1);
+    EXPECT_EQ(healthText->text(), "75");
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.75f);
+    EXPECT_EQ(hud->hurtsSeen(), 1);
+    EXPECT_GT(flashEdge->color.a, 0.5f);
+    EXPECT_LE(flashEdge->color.a, 0.7f) << "never past the scene's own alpha";
+    EXPECT_GT(engine::distance(head->transform().localPosition(), rest), 0.0f) << "shaken";
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(flashEdge->color.a, 0.0f);
+    EXPECT_EQ(head->transform().localPosition(), rest);
+
+    health->Heal(5);
+    frames(1);
+    EXPECT_EQ(hud->hurtsSeen(), 1) << "a heal is no blow";
+
+    health->TakeDamage(60); // 20 left, under 30 %
+    frames(1);
+    EXPECT_TRUE(hud->lowHealth());
+    EXPECT_TRUE(warning->activeSelf());
+    EXPECT_GT(lowEdge->color.a, 0.4f);
+    health->Heal(100);
+    frames(1);
+    EXPECT_FALSE(warning->activeSelf());
+    EXPECT_FLOAT_EQ(lowEdge->color.a, 0.0f);
+
+    hudObject->setActive(false);
+    health->TakeDamage(10);
+    hudObject->setActive(true);
+    frames(1);
+    EXPECT_EQ(hud->hurtsSeen(), 2) << "only the blow seen counts";
+    EXPECT_EQ(healthText->text(), "90");
+    EXPECT_FLOAT_EQ(flashEdge->color.a, 0.0f);
+    engine::Random after = before;
+    EXPECT_EQ(world.random().next(), after.next());
 }
 
 TEST_F(FpsTest, APadsLeftStickWalksItsRightStickTurnsAndAJumps) {
