@@ -123,7 +123,10 @@ void FpsHud::onLateUpdate() {
         }
     }
 
-    const bool low = current > 0.0f && current < lowHealthFraction * health->maxHealth;
+    // Judged on the figure shown, so that the warning never stands beside a figure on the line (0.3f
+    // of 100 is a hair above 30).
+    const float shown = std::ceil(current);
+    const bool low = shown > 0.0f && shown < lowHealthFraction * health->maxHealth - 1e-3f;
     if (low && !low_ && lowHealthSound) lowHealthSound->play();
     low_ = low;
     if (lowHealthWarning) lowHealthWarning->setActive(low);
