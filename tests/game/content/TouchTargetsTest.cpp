@@ -1,7 +1,8 @@
 // tests/game/content/TouchTargetsTest.cpp — every button of every scene takes touches over at least 9 mm
-// on a phone-sized screen, inactive panels' buttons included.
+// on a phone-sized screen, inactive panels' buttons included; on foot, RIDE stands well apart from FIRE.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,38 @@ TEST(TouchTargets, EveryButtonOfEverySceneIsAtLeastNineMillimetresOnAPhone) {
         for (const std::string& s : tooSmall) report += "\n  " + s;
         EXPECT_TRUE(tooSmall.empty())
             << "buttons under " << minimumMm << " mm on a 2400 x 1080 phone:" << report;
+        runtime.shutdown();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A thumb that slips off FIRE mid-fight must not land on RIDE, which would put the player back on the
+// bike: between the two touch areas lies at least a thumb's width on the phone.
+TEST(TouchTargets, OnFootRideStandsAThumbsWidthAwayFromFire) {
+    constexpr double thumbMm = 20.0;
+    char pattern[] = "/tmp/touch-targets-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    {
+        village::Runtime::Config config;
+        config.assets = VILLAGE_SOURCE_ASSETS;
+        config.prefsPath = dir;
+        config.scenario = true;
+        village::Runtime runtime(config);
+        ASSERT_TRUE(runtime.boot());
+        runtime.world().loadScene("GamePlayVillage");
+        runtime.frame();
+        runtime.frame();
+        const engine::Object* ride = runtime.world().findPath("/CombatRoot/CombatCanvas/AimCanvas/Ride");
+        const engine::Object* fire = runtime.world().findPath("/CombatRoot/CombatCanvas/AimCanvas/Fire");
+        ASSERT_TRUE(ride && fire);
+        const engine::Rect r = runtime.ui().touchRectOf(*ride), f = runtime.ui().touchRectOf(*fire);
+        // The gaps along each axis in mm on the phone (negative where the two overlap along it).
+        const double gapX = (std::max(r.x, f.x) - std::min(r.x + r.width, f.x + f.width)) * phoneWidth /
+                            engine::Screen::referenceWidth / pixelsPerMm;
+        const double gapY = (std::max(r.y, f.y) - std::min(r.y + r.height, f.y + f.height)) * phoneHeight /
+                            engine::Screen::referenceHeight / pixelsPerMm;
+        EXPECT_GE(std::max(gapX, gapY), thumbMm)
+            << "RIDE and FIRE are " << std::max(gapX, gapY) << " mm apart";
         runtime.shutdown();
     }
     std::filesystem::remove_all(dir);
