@@ -32,10 +32,9 @@ TEST(ShippedClips, EveryClipTheGameNamesLoadsWithTheLengthItIsMadeFor) {
         double maxSeconds;
     };
     const Case cases[] = {
-        {"Coin", 0.3, 0.4},       {"MS", 20.0, 60.0},      {"Click", 0.04, 0.08},
-        {"BackClick", 0.04, 0.1}, {"Confetti", 0.4, 0.6},  {"Pickup", 0.1, 0.25},
-        {"Shot", 0.2, 0.5},       {"Explosion", 0.7, 0.9}, {"Engine", 2.0, 2.0},
-        {"Hurt", 0.25, 0.4},      {"Hit", 0.1, 0.2},       {"Death", 0.6, 0.9},
+        {"Coin", 0.3, 0.4},      {"MS", 20.0, 60.0},    {"Click", 0.04, 0.08}, {"BackClick", 0.04, 0.1},
+        {"Confetti", 0.4, 0.6},  {"Pickup", 0.1, 0.25}, {"Shot", 0.2, 0.5},    {"Explosion", 0.7, 0.9},
+        {"Engine", 2.0, 2.0},    {"Hurt", 0.25, 0.4},   {"Hit", 0.1, 0.2},     {"Death", 0.6, 0.9},
         {"LowHealth", 0.9, 1.3},
     };
     LogCapture log;
