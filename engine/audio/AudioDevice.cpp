@@ -12,6 +12,11 @@ float clampVolume(float volume) {
     return volume < 1.0f ? volume : 1.0f;
 }
 
+float clampPitch(float pitch) {
+    if (pitch != pitch) return 1.0f; // NaN
+    return pitch < minPitch ? minPitch : (pitch > maxPitch ? maxPitch : pitch);
+}
+
 std::unique_ptr<AudioDevice> createAudioDevice(bool headless, const AudioLibrary& library,
                                                std::string_view fallbackDriver) {
     if (headless) return std::make_unique<SilentAudioDevice>();

@@ -39,6 +39,10 @@ public:
     // held by the global pause still counts as playing.
     virtual bool isPlaying(SourceId source) const = 0;
     virtual void setVolume(SourceId source, float volume) = 0; // at once; the next play sets its own
+    // The playback-rate factor (1: as recorded; 2: twice as fast and an octave up), at once, also in the
+    // middle of a clip; it holds across plays until changed. Clamped by clampPitch. A clip at a pitch
+    // lasts its duration divided by the pitch.
+    virtual void setPitch(SourceId source, float pitch) = 0;
 
     // The engine's global audio pause: holds every source, and those started meanwhile, where they are.
     virtual void setPaused(bool paused) = 0;
@@ -58,5 +62,9 @@ std::unique_ptr<AudioDevice> createAudioDevice(bool headless, const AudioLibrary
 
 // Clamps a volume from scene data to 0..1; NaN becomes 0.
 float clampVolume(float volume);
+// Clamps a pitch from scene data or a game's formula to minPitch..maxPitch; NaN becomes 1.
+inline constexpr float minPitch = 0.25f;
+inline constexpr float maxPitch = 4.0f;
+float clampPitch(float pitch);
 
 } // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 void AudioSource::reflect(Reflector<AudioSource>& r) {
     r.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .method("Play", &AudioSource::play)
@@ -23,6 +24,8 @@ void AudioSource::play() {
     AudioSystem* a = AudioSystem::current();
     if (!a || clip.empty()) return;
     if (!source_.valid()) source_ = a->device().createSource();
+    pitch = clampPitch(pitch);
+    a->device().setPitch(source_, pitch);
     a->device().play(source_, a->library().clip(clip.name), volume, loop);
     a->recordPlay(clip.name, loop);
 }
@@ -44,6 +47,11 @@ bool AudioSource::isPlaying() const {
 void AudioSource::setVolume(float v) {
     volume = clampVolume(v);
     if (AudioSystem* a = AudioSystem::current(); a && source_.valid()) a->device().setVolume(source_, volume);
+}
+
+void AudioSource::setPitch(float p) {
+    pitch = clampPitch(p);
+    if (AudioSystem* a = AudioSystem::current(); a && source_.valid()) a->device().setPitch(source_, pitch);
 }
 
 void AudioSource::onEnabled() {

@@ -13,6 +13,7 @@ class AudioSource : public Component {
 public:
     AudioClipAsset clip; // the clip to play; empty: none
     float volume = 1.0f;
+    float pitch = 1.0f; // playback-rate factor, see AudioDevice::setPitch
     bool loop = false;
     bool playOnAwake = false;
 
@@ -22,6 +23,7 @@ public:
     void stop();
     bool isPlaying() const;
     void setVolume(float v);
+    void setPitch(float p); // at once, also while playing; kept for later plays
     // Changing the clip stops what the source was playing.
     void setClip(const std::string& name);
     void clearClip() { setClip(""); }

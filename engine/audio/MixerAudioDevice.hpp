@@ -13,8 +13,10 @@ struct MixerState;
 // One mixer channel per source (the channel number is the source's slot), one decoded chunk per clip,
 // decoded on the clip's first play (or at open, for clips the library had loaded by then) and kept until
 // the device closes. Only one mixer device can be open at a time: the mixer is process-wide.
-// The mixer mixes on its own thread at the real pace, so update() has nothing to advance; is-playing
-// asks the mixer, so a clip ends when it has been heard to the end.
+// The mixer mixes on its own thread at the real pace; is-playing asks the mixer, so a clip ends when it
+// has been heard to the end. Every channel plays through a resampling effect that reads its clip at the
+// source's pitch: the mixer itself plays the chunk looped only to keep the channel running, the effect
+// decides the sound and when a clip has ended, and update() halts the channels that have.
 class MixerAudioDevice final : public AudioDevice {
 public:
     struct Opened {
@@ -45,6 +47,7 @@ public:
     void stop(SourceId source) override;
     bool isPlaying(SourceId source) const override;
     void setVolume(SourceId source, float volume) override;
+    void setPitch(SourceId source, float pitch) override;
     void setPaused(bool paused) override;
     bool paused() const override;
     void update(double unscaledDeltaSeconds) override;

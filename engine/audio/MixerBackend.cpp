@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +47,52 @@ bool openMixer(std::string& error) {
     return true;
 }
 
+// What the resampling effect of one channel reads. The main thread writes chunk, loop and cursor only
+// while the channel is halted (its effect is then unregistered: the mixer removes a channel's effects
+// whenever it stops), so the mixer thread sees them settled; pitch changes at any time and ended is
+// written by the mixer thread, hence the atomics.
+struct PitchedVoice {
+    const Mix_Chunk* chunk = nullptr;
+    bool loop = false;
+    double cursor = 0.0; // in frames of the chunk
+    std::atomic<float> pitch = 1.0f;
+    std::atomic<bool> ended = false;
+};
+
+// Runs on the mixer thread for every block of a playing channel: overwrites the block with the clip read
+// at the voice's pitch, by linear interpolation between neighbouring frames. Past a non-looping clip's
+// end it writes silence and marks the voice ended, for update() to halt the channel.
+void SDLCALL resampleEffect(int /*channel*/, void* stream, int len, void* udata) {
+    auto& v = *static_cast<PitchedVoice*>(udata);
+    auto* out = static_cast<Sint16*>(stream);
+    const int total = len / static_cast<int>(sizeof(Sint16));
+    const int frames = total / outputChannels;
+    const auto* src = reinterpret_cast<const Sint16*>(v.chunk->abuf);
+    const auto srcFrames = static_cast<long>(v.chunk->alen / (sizeof(Sint16) * outputChannels));
+    const double step = v.pitch.load(std::memory_order_relaxed);
+    int f = 0;
+    for (; f < frames; ++f) {
+        if (v.cursor >= static_cast<double>(srcFrames)) {
+            if (!v.loop || srcFrames == 0) break;
+            v.cursor = std::fmod(v.cursor, static_cast<double>(srcFrames));
+        }
+        const long i0 = static_cast<long>(v.cursor);
+        long i1 = i0 + 1;
+        if (i1 >= srcFrames) i1 = v.loop ? 0 : i0;
+        const double t = v.cursor - static_cast<double>(i0);
+        for (int c = 0; c < outputChannels; ++c) {
+            const double a = src[i0 * outputChannels + c];
+            const double b = src[i1 * outputChannels + c];
+            out[f * outputChannels + c] = static_cast<Sint16>(std::lround(a + (b - a) * t));
+        }
+        v.cursor += step;
+    }
+    if (f < frames) {
+        std::fill(out + f * outputChannels, out + total, Sint16{0});
+        v.ended.store(true, std::memory_order_release);
+    }
+}
+
 } // namespace
 
 struct MixerState {
@@ -59,8 +107,17 @@ struct MixerState {
     std::string driver;
     SourcePool pool;
     std::unordered_map<const AudioClipData*, Decoded> decoded;
+    std::vector<std::unique_ptr<PitchedVoice>> voices; // by channel; the effect holds their addresses
     int channels = 0;
     bool paused = false;
+    bool resampling = false; // the output is 16-bit stereo, the one layout the effect writes
+
+    PitchedVoice& voice(int channel) {
+        const auto slot = static_cast<std::size_t>(channel);
+        if (voices.size() <= slot) voices.resize(slot + 1);
+        if (!voices[slot]) voices[slot] = std::make_unique<PitchedVoice>();
+        return *voices[slot];
+    }
 
     Mix_Chunk* chunkFor(const AudioClip& clip) {
         auto it = decoded.find(clip.data());
@@ -137,6 +194,13 @@ MixerAudioDevice::Opened MixerAudioDevice::openDriver(std::string_view fallbackD
     const char* driver = SDL_GetCurrentAudioDriver();
     state->driver = driver ? driver : "";
     state->fitChannels(firstChannelCount);
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    state->resampling =
+        Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS && channels == outputChannels;
+    if (!state->resampling)
+        Log::warning("audio: the output is not 16-bit stereo: every clip plays at its own pitch");
     result.device.reset(new MixerAudioDevice(std::move(state)));
     return result;
 }
@@ -156,6 +220,7 @@ SourceId MixerAudioDevice::createSource() {
     state_->fitChannels(state_->pool.slotCount());
     Mix_HaltChannel(static_cast<int>(id.slot));
     Mix_Volume(static_cast<int>(id.slot), MIX_MAX_VOLUME);
+    state_->voice(static_cast<int>(id.slot)).pitch = 1.0f; // a reused slot starts at the recorded pitch
     return id;
 }
 
@@ -174,11 +239,24 @@ void MixerAudioDevice::play(SourceId source, const AudioClip& clip, float volume
         Mix_HaltChannel(channel);
         return;
     }
+    // Halting first unregisters the channel's effect, so the voice can be rewritten safely.
+    Mix_HaltChannel(channel);
+    PitchedVoice& v = state_->voice(channel);
+    v.chunk = chunk;
+    v.loop = loop;
+    v.cursor = 0.0;
+    v.ended = false;
     // Started during the pause, the channel is silenced until it is paused: the mixer thread may run
     // between the two calls and would otherwise let a few milliseconds be heard.
     Mix_Volume(channel, state_->paused ? 0 : mixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    // With the effect the chunk runs looped: the effect ends the clip, at whatever pitch.
+    if (Mix_PlayChannel(channel, chunk, loop || state_->resampling ? -1 : 0) < 0) {
         Log::error("audio: clip \"" + clip.name() + "\" cannot be played: " + Mix_GetError());
+        return;
+    }
+    if (state_->resampling && Mix_RegisterEffect(channel, resampleEffect, nullptr, &v) == 0) {
+        Log::error("audio: clip \"" + clip.name() + "\" cannot be resampled: " + Mix_GetError());
+        Mix_HaltChannel(channel);
         return;
     }
     if (state_->paused) {
@@ -194,7 +272,15 @@ void MixerAudioDevice::stop(SourceId source) {
 
 bool MixerAudioDevice::isPlaying(SourceId source) const {
     const int channel = state_->pool.slotOf(source);
-    return channel >= 0 && Mix_Playing(channel) != 0; // paused channels count as playing
+    if (channel < 0 || Mix_Playing(channel) == 0) return false; // paused channels count as playing
+    const auto slot = static_cast<std::size_t>(channel);
+    return slot >= state_->voices.size() || !state_->voices[slot] ||
+           !state_->voices[slot]->ended.load(std::memory_order_acquire);
+}
+
+void MixerAudioDevice::setPitch(SourceId source, float pitch) {
+    const int channel = state_->pool.slotOf(source);
+    if (channel >= 0) state_->voice(channel).pitch.store(clampPitch(pitch), std::memory_order_relaxed);
 }
 
 void MixerAudioDevice::setVolume(SourceId source, float volume) {
@@ -219,6 +305,11 @@ void MixerAudioDevice::update(double unscaledDeltaSeconds) {
     assert(unscaledDeltaSeconds >= 0.0 &&
            "AudioDevice::update takes the frame's unscaled delta, never negative");
     (void)unscaledDeltaSeconds; // the mixer thread keeps the pace itself
+    for (std::size_t slot = 0; slot < state_->voices.size(); ++slot) {
+        PitchedVoice* v = state_->voices[slot].get();
+        if (v && v->ended.load(std::memory_order_acquire) && Mix_Playing(static_cast<int>(slot)))
+            Mix_HaltChannel(static_cast<int>(slot));
+    }
 }
 
 const std::string& MixerAudioDevice::driver() const {

@@ -31,7 +31,7 @@ void SilentAudioDevice::play(SourceId source, const AudioClip& clip, float volum
     v->playing = !clip.empty();
     v->clip = clip;
     if (clip.empty()) return;
-    plays_.push_back(AudioPlayRecord{clip.name(), source, v->volume, loop, time_, frame_, false});
+    plays_.push_back(AudioPlayRecord{clip.name(), source, v->volume, v->pitch, loop, time_, frame_, false});
 }
 
 void SilentAudioDevice::stop(SourceId source) {
@@ -50,6 +50,10 @@ void SilentAudioDevice::setVolume(SourceId source, float volume) {
     if (Voice* v = voice(source)) v->volume = clampVolume(volume);
 }
 
+void SilentAudioDevice::setPitch(SourceId source, float pitch) {
+    if (Voice* v = voice(source)) v->pitch = clampPitch(pitch);
+}
+
 void SilentAudioDevice::update(double unscaledDeltaSeconds) {
     assert(unscaledDeltaSeconds >= 0.0 &&
            "AudioDevice::update takes the frame's unscaled delta, never negative");
@@ -60,7 +64,7 @@ void SilentAudioDevice::update(double unscaledDeltaSeconds) {
     for (Voice& v : voices_) {
         if (!v.playing) continue;
         const double length = v.clip.duration();
-        v.position += dt;
+        v.position += dt * v.pitch;
         if (v.loop) {
             // A looping clip of no length stays "playing" (silently) until stopped, like a real voice.
             if (length > 0.0 && v.position >= length) v.position = std::fmod(v.position, length);
@@ -86,7 +90,7 @@ std::optional<std::size_t> SilentAudioDevice::firstUnmarked(std::string_view cli
 std::optional<SilentSourceState> SilentAudioDevice::source(SourceId source) const {
     const Voice* v = voice(source);
     if (!v) return std::nullopt;
-    return SilentSourceState{v->clip.name(), v->volume, v->loop, v->playing, v->position};
+    return SilentSourceState{v->clip.name(), v->volume, v->pitch, v->loop, v->playing, v->position};
 }
 
 SilentAudioDevice::Voice* SilentAudioDevice::voice(SourceId source) {

@@ -17,6 +17,7 @@ struct AudioPlayRecord {
     std::string clip; // the clip's name
     SourceId source;
     float volume = 1.0f; // after clamping
+    float pitch = 1.0f;  // the source's pitch when the play began
     bool loop = false;
     double time = 0.0;       // device time of the request: unscaled seconds passed to update() so far
     std::uint64_t frame = 0; // update() calls so far: 0 for a play before the first update
@@ -27,9 +28,10 @@ struct AudioPlayRecord {
 struct SilentSourceState {
     std::string clip; // "" when the source never had a clip
     float volume = 1.0f;
+    float pitch = 1.0f;
     bool loop = false;
     bool playing = false;
-    double position = 0.0; // seconds into the clip
+    double position = 0.0; // seconds into the clip (at a pitch, clip seconds: they pass pitch times faster)
 };
 
 // Simulates playing time exactly: a clip plays for its duration of unscaled time passed to update(),
@@ -45,6 +47,7 @@ public:
     void stop(SourceId source) override;
     bool isPlaying(SourceId source) const override;
     void setVolume(SourceId source, float volume) override;
+    void setPitch(SourceId source, float pitch) override;
     void setPaused(bool paused) override { paused_ = paused; }
     bool paused() const override { return paused_; }
     void update(double unscaledDeltaSeconds) override;
@@ -62,6 +65,7 @@ private:
     struct Voice {
         AudioClip clip;
         float volume = 1.0f;
+        float pitch = 1.0f;
         bool loop = false;
         bool playing = false;
         double position = 0.0;

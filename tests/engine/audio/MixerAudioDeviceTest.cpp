@@ -6,9 +6,11 @@
 #include "engine/core/Log.hpp"
 #include "tests/engine/audio/WavBytes.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -82,6 +84,26 @@ TEST_F(MixerAudioDeviceTest, OpensOnTheDummyDriverAndPlaysWithoutALine) {
     device->play(music, library->clip("Long"), 1.0f, true);
     device->destroySource(music);
     EXPECT_FALSE(device->isPlaying(music));
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
+// The dummy driver mixes at the real pace: both sources start together, so whenever the pitched one has
+// read its whole clip the other has read only a quarter of the same clip.
+TEST_F(MixerAudioDeviceTest, AClipAtAPitchIsResampledAndEndsThatManyTimesSooner) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::unique_ptr<AudioDevice> device = createAudioDevice(false, *library);
+    ASSERT_NE(dynamic_cast<MixerAudioDevice*>(device.get()), nullptr);
+    const SourceId fast = device->createSource();
+    const SourceId plain = device->createSource();
+    device->setPitch(fast, 4.0f);
+    device->play(fast, library->clip("Coin"), 1.0f, false);
+    device->play(plain, library->clip("Coin"), 1.0f, false);
+    for (int i = 0; i < 600 && device->isPlaying(fast); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        device->update(0.005);
+    }
+    EXPECT_FALSE(device->isPlaying(fast));
+    EXPECT_TRUE(device->isPlaying(plain));
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
 }
 

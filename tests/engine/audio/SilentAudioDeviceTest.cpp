@@ -55,6 +55,34 @@ TEST_F(SilentAudioDeviceTest, RecordsEveryPlayInOrderWithItsFrameTime) {
     EXPECT_FLOAT_EQ(plays[2].volume, 1.0f);
 }
 
+TEST_F(SilentAudioDeviceTest, AClipAtAPitchPlaysThatManyTimesFasterAndThePitchHoldsAcrossPlays) {
+    const SourceId s = device.createSource();
+    device.setPitch(s, 2.0f);
+    device.play(s, library->clip("Half"), 1.0f, false);
+    run(14);
+    EXPECT_TRUE(device.isPlaying(s));
+    EXPECT_NEAR(device.source(s)->position, 14 * frame * 2.0, 1e-9);
+    run(1); // 15 frames of 1/60 s at twice the rate: the half second is over
+    EXPECT_FALSE(device.isPlaying(s));
+    device.play(s, library->clip("Half"), 1.0f, true);
+    device.setPitch(s, 0.5f); // in the middle of a play, at once
+    run(6);
+    EXPECT_NEAR(device.source(s)->position, 6 * frame * 0.5, 1e-9);
+    ASSERT_EQ(device.plays().size(), 2u);
+    EXPECT_FLOAT_EQ(device.plays()[0].pitch, 2.0f);
+    EXPECT_FLOAT_EQ(device.plays()[1].pitch, 2.0f); // the pitch the play began at
+    EXPECT_FLOAT_EQ(device.source(s)->pitch, 0.5f);
+    EXPECT_FLOAT_EQ(device.source(device.createSource())->pitch, 1.0f);
+}
+
+TEST(ClampPitch, KeepsAPitchWithinItsRangeAndReadsNaNAsTheRecordedPitch) {
+    const struct {
+        float in, out;
+    } cases[] = {{1.0f, 1.0f},       {1.7f, 1.7f},          {0.0f, minPitch},    {-2.0f, minPitch},
+                 {100.0f, maxPitch}, {std::nanf(""), 1.0f}, {INFINITY, maxPitch}};
+    for (auto c : cases) EXPECT_FLOAT_EQ(clampPitch(c.in), c.out) << c.in;
+}
+
 TEST_F(SilentAudioDeviceTest, MarkedPlaysAreSkippedWhenLookingForTheNextOne) {
     const SourceId s = device.createSource();
     device.play(s, library->clip("Blip"), 1.0f, false);
