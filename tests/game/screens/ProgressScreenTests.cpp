@@ -101,6 +101,14 @@ TEST(LoadingScene, RunsFromAPausedGameShowsTheMediumRectangleThroughoutAndLoadsT
     EXPECT_EQ(rig.scene(), "GamePlayVillage");
 }
 
+TEST(LoadingScene, ReleasesTheGlobalAudioPauseThatACompletedChaseLeft) {
+    ScreensRig rig;
+    rig.audio->setPaused(true);
+    rig.load("LoadingScene");
+    rig.frames(1);
+    EXPECT_FALSE(rig.audio->paused());
+}
+
 TEST(LoadingScene, HidesTheCoinBar) {
     ScreensRig rig;
     engine::Object* bar = rig.world->findPath("/Wallet/CoinBar");
