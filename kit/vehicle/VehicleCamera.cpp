@@ -21,7 +21,8 @@ void VehicleCamera::reflect(engine::Reflector<VehicleCamera>& r) {
         .field("pivotHeight", &VehicleCamera::pivotHeight)
         .field("wallMargin", &VehicleCamera::wallMargin)
         .field("minDistance", &VehicleCamera::minDistance)
-        .method("snap", &VehicleCamera::snap);
+        .method("snap", &VehicleCamera::snap)
+        .method("shake", &VehicleCamera::shake);
 }
 
 void VehicleCamera::onEnabled() {
@@ -32,10 +33,15 @@ void VehicleCamera::snap() {
     follow(1.0f);
 }
 
+void VehicleCamera::shake(float amplitude) {
+    shake_.kick(amplitude);
+}
+
 void VehicleCamera::onLateUpdate() {
     float dt = static_cast<float>(world().deltaTime());
     float blend = smoothing > 0 ? 1.0f - std::exp(-smoothing * dt) : 1.0f;
     follow(placed_ ? blend : 1.0f);
+    if (shake_.amplitude() > 0.0f) transform().setPosition(rest_ + shake_.step(dt, world().effectsRandom()));
 }
 
 void VehicleCamera::follow(float blend) {
@@ -46,7 +52,7 @@ void VehicleCamera::follow(float blend) {
     forward = forward.lengthSquared() > 1e-6f ? forward.normalized() : Vec3::forward();
     Vec3 wanted = t.transform().position() - forward * distance + Vec3{0, height, 0};
 
-    Vec3 position = engine::lerp(transform().position(), wanted, blend);
+    Vec3 position = engine::lerp(placed_ ? rest_ : transform().position(), wanted, blend);
 
     // The wall check runs on the smoothed place, every frame, so a wall is never crossed while the
     // camera swings round.
@@ -84,6 +90,7 @@ void VehicleCamera::follow(float blend) {
     }
 
     transform().setPosition(position);
+    rest_ = position;
     Vec3 look = pivot + forward * lookAhead;
     if ((look - position).lengthSquared() > 1e-6f) transform().lookAt(look);
     placed_ = true;

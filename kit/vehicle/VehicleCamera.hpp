@@ -3,6 +3,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/math/Vec3.hpp"
+#include "kit/camera/CameraShake.hpp"
 
 namespace engine {
 class Object;
@@ -21,7 +22,9 @@ namespace kit {
 //    first solid collider that is not part of the target: the camera is pulled in front of it by
 //    `wallMargin`, so a house between the two never hides the vehicle or puts the camera inside it;
 //  - it never comes nearer the pivot than `minDistance` (so never inside the target);
-//  - it looks at the pivot moved `lookAhead` metres along the target's forward.
+//  - it looks at the pivot moved `lookAhead` metres along the target's forward;
+//  - a shake (an impact's jolt) is added on top of that place, from the world's effects stream; the
+//    follow carries on from the unshaken place.
 class VehicleCamera : public engine::Component {
 public:
     engine::Ref<engine::Object> target;
@@ -37,6 +40,9 @@ public:
 
     // Puts the camera where it wants to be now, with no smoothing (after a teleport of the target).
     void snap();
+    // Jolts the camera by up to `amplitude` metres, dying down over a fraction of a second.
+    void shake(float amplitude);
+    const CameraShake& shaking() const { return shake_; }
 
 protected:
     void onEnabled() override;
@@ -46,6 +52,8 @@ private:
     void follow(float blend);
 
     bool placed_ = false;
+    CameraShake shake_;
+    engine::Vec3 rest_{}; // where the follow put the camera, before the shake
 };
 
 } // namespace kit

@@ -40,6 +40,18 @@ TEST_F(CameraTest, SitsBehindAndAboveLookingAtTheTarget) {
     EXPECT_LT(f.y, 0.0f); // and down at it
 }
 
+TEST_F(CameraTest, AShakeJoltsTheCameraAndSettlesBackWhereTheFollowWantsIt) {
+    kit::VehicleController* v = car();
+    kit::VehicleCamera* cam = chase(v);
+    frames(1);
+    const Vec3 rest = at(cam);
+    cam->shake(0.5f);
+    frames(1);
+    EXPECT_GT((at(cam) - rest).length(), 0.01f);
+    seconds(2);
+    EXPECT_NEAR((at(cam) - rest).length(), 0.0f, 1e-3f); // the follow never drifted with the jolt
+}
+
 TEST_F(CameraTest, FollowsAroundATurnAndEndsBehindAgain) {
     kit::VehicleController* v = car();
     kit::VehicleCamera* cam = chase(v);
