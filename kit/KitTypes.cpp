@@ -7,6 +7,7 @@
 #include "kit/vehicle/VehicleCamera.hpp"
 #include "kit/vehicle/VehicleController.hpp"
 #include "kit/vehicle/VehicleControls.hpp"
+#include "kit/vehicle/VehicleFeedback.hpp"
 #include "kit/vehicle/WaypointPath.hpp"
 
 namespace kit {
@@ -15,6 +16,7 @@ void registerKitTypes() {
     engine::TypeRegistry::add<VehicleController>("VehicleController");
     engine::TypeRegistry::add<VehicleCamera>("VehicleCamera");
     engine::TypeRegistry::add<VehicleControls>("VehicleControls");
+    engine::TypeRegistry::add<VehicleFeedback>("VehicleFeedback");
     engine::TypeRegistry::add<WaypointPath>("WaypointPath");
     engine::TypeRegistry::add<AiDriver>("AiDriver");
     engine::TypeRegistry::add<Minimap>("Minimap");

@@ -346,6 +346,54 @@ def make_explosion():
     return normalise(out, -3.0), False
 
 
+def make_crash():
+    """A short metal-and-wood crunch of about 0.45 s: a knock, a band of crunching noise, a dull rattle."""
+    rng = random.Random(111)
+    n = frames(0.45)
+    white = [rng.uniform(-1, 1) for _ in range(n)]
+    crunch = highpass(one_pole_lowpass(white, lambda i: 900.0 + 3500.0 * math.exp(-i / RATE / 0.05), passes=2), 180.0)
+    peak = max(abs(v) for v in crunch)
+    crunch = [v / peak for v in crunch]
+    rattle = [0.0] * n
+    for _ in range(10):
+        at = frames(rng.uniform(0.03, 0.3))
+        amp = rng.uniform(0.15, 0.4)
+        f = rng.uniform(500.0, 1400.0)
+        for k in range(frames(0.03)):
+            if at + k < n:
+                rattle[at + k] += amp * math.sin(TWO_PI * f * k / RATE) * math.exp(-k / RATE / 0.008)
+    out = [0.0] * n
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TWO_PI * (70.0 + 90.0 * math.exp(-t / 0.03)) / RATE
+        knock = math.sin(phase) * math.exp(-t / 0.07)
+        out[i] = 0.9 * knock + 0.7 * crunch[i] * math.exp(-t / 0.09) + rattle[i]
+    out = dc_block(out, 18.0)
+    out = fade(out, 0.002, 0.12)
+    return normalise(out, -3.0), False
+
+
+def make_victory():
+    """A bright rising fanfare of about 1.4 s: C-E-G arpeggio to a held high C chord, brass-like."""
+    table = wavetable([(1, 1.0, 0.0), (2, 0.5, 0.2), (3, 0.3, 0.5), (4, 0.15, 0.9), (5, 0.08, 1.3)])
+    n = frames(1.4)
+    out = [0.0] * n
+    notes = [(0.0, 0.16, 72), (0.16, 0.16, 76), (0.32, 0.16, 79), (0.48, 0.9, 84)]
+    for start, length, note in notes:
+        voices = [note] if length < 0.5 else [note, note - 5, note - 8]
+        for v in voices:
+            f0 = midi_hz(v)
+            hold = frames(length * 0.9)
+            m = hold + frames(0.12)
+            tone = oscillator(table, lambda i, f0=f0: f0 * (1.0 + 0.003 * math.sin(TWO_PI * 5.5 * i / RATE)), m)
+            env = envelope_adsr(m, 0.015, 0.1, 0.7, hold, 0.1)
+            mix_into(out, frames(start), [tone[i] * env[i] for i in range(m)], 0.5 if v == note else 0.28)
+    out = dc_block(out, 18.0)
+    out = fade(out, 0.003, 0.15)
+    return normalise(out, -4.0), False
+
+
 def make_engine():
     """A 2 s engine hum loop: a 40 Hz firing tone with uneven cylinders, a slow wobble and breathy noise.
 
@@ -649,6 +697,8 @@ CLIPS = {
     "Hit": make_hit,
     "Death": make_death,
     "LowHealth": make_low_health,
+    "Crash": make_crash,
+    "Victory": make_victory,
 }
 
 

@@ -35,7 +35,7 @@ TEST(ShippedClips, EveryClipTheGameNamesLoadsWithTheLengthItIsMadeFor) {
         {"Coin", 0.3, 0.4},      {"MS", 20.0, 60.0},    {"Click", 0.04, 0.08}, {"BackClick", 0.04, 0.1},
         {"Confetti", 0.4, 0.6},  {"Pickup", 0.1, 0.25}, {"Shot", 0.2, 0.5},    {"Explosion", 0.7, 0.9},
         {"Engine", 2.0, 2.0},    {"Hurt", 0.25, 0.4},   {"Hit", 0.1, 0.2},     {"Death", 0.6, 0.9},
-        {"LowHealth", 0.9, 1.3},
+        {"LowHealth", 0.9, 1.3}, {"Crash", 0.4, 0.5},   {"Victory", 1.3, 1.5},
     };
     LogCapture log;
     const AudioLibrary library(VILLAGE_ASSET_ROOT);
