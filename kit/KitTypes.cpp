@@ -2,6 +2,8 @@
 #include "kit/KitTypes.hpp"
 
 #include "engine/data/TypeRegistry.hpp"
+#include "kit/hud/TargetPointer.hpp"
+#include "kit/minimap/MapFeature.hpp"
 #include "kit/minimap/Minimap.hpp"
 #include "kit/vehicle/AiDriver.hpp"
 #include "kit/vehicle/VehicleCamera.hpp"
@@ -20,6 +22,8 @@ void registerKitTypes() {
     engine::TypeRegistry::add<WaypointPath>("WaypointPath");
     engine::TypeRegistry::add<AiDriver>("AiDriver");
     engine::TypeRegistry::add<Minimap>("Minimap");
+    engine::TypeRegistry::add<MapFeature>("MapFeature");
+    engine::TypeRegistry::add<TargetPointer>("TargetPointer");
 }
 
 } // namespace kit

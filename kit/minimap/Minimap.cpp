@@ -12,6 +12,9 @@
 #include "engine/math/Quat.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/TextLabel.hpp"
+#include "kit/hud/TargetPointer.hpp"
+#include "kit/minimap/MapFeature.hpp"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -40,7 +43,11 @@ void Minimap::reflect(engine::Reflector<Minimap>& r) {
         .field("targetColor", &Minimap::targetColor)
         .field("markerColor", &Minimap::markerColor)
         .field("markers", &Minimap::markers)
-        .field("dotSize", &Minimap::dotSize);
+        .field("dotSize", &Minimap::dotSize)
+        .field("showWorld", &Minimap::showWorld)
+        .field("drawFeatures", &Minimap::drawFeatures)
+        .field("clampMarkers", &Minimap::clampMarkers)
+        .field("showHeading", &Minimap::showHeading);
 }
 
 engine::Camera& Minimap::camera() const {
@@ -52,7 +59,7 @@ Vec2 Minimap::mapPoint(Vec3 p) const {
 }
 
 void Minimap::onEnabled() {
-    camera().setEnabled(true);
+    camera().setEnabled(showWorld);
     for (auto& dot : dots_)
         if (engine::Object* d = dot.get()) d->setActive(true);
     place();
@@ -105,6 +112,8 @@ void Minimap::place() {
     transform().setRotation(engine::Quat::euler(90, 0, 0)); // forward down, up towards +z
 
     if (rect) {
+        if (drawFeatures && !stripsMade_) makeStrips(); // before the dots, so that they lie under them
+        placeStrips();
         makeDots();
         placeDot(0, target, targetColor);
         for (int i = 0; i < markers.count(); ++i) placeDot(i + 1, markers[i], markerColor);
@@ -123,6 +132,69 @@ void Minimap::makeDots() {
         image->raycastTarget = false; // the map never takes a touch meant for what is below
         image->cornerRadius = dotSize * 0.5f;
         dots_.push_back(dot->ref());
+        if (i == 0 && showHeading) {
+            rt->size = {dotSize * 1.6f, dotSize * 1.6f};
+            image->cornerRadius = dotSize * 0.8f;
+            engine::Object* a = world().createObject("Heading", dot);
+            auto* art = a->addComponent<engine::RectTransform>();
+            art->anchorMin = {0, 0};
+            art->anchorMax = {1, 1};
+            art->size = {0, 0};
+            auto* text = a->addComponent<engine::TextLabel>();
+            text->fontSize = dotSize * 1.3f;
+            text->bold = true;
+            text->wrap = false;
+            text->alignment = engine::TextAlignment::MiddleCenter;
+            text->color = engine::Color::white();
+            arrow_ = a->ref();
+        }
+    }
+}
+
+std::string Minimap::heading() const {
+    const engine::Object* a = arrow_.get();
+    return a ? a->requireComponent<engine::TextLabel>().text() : std::string();
+}
+
+void Minimap::makeStrips() {
+    stripsMade_ = true;
+    engine::Object& parent = rect->object();
+    for (MapFeature* feature : world().findAll<MapFeature>()) {
+        engine::Object* strip = world().createObject("MinimapStrip", &parent);
+        auto* rt = strip->addComponent<engine::RectTransform>();
+        rt->setAnchor({0, 0});
+        rt->pivot = {0.5f, 0.5f};
+        auto* image = strip->addComponent<engine::Image>();
+        image->raycastTarget = false;
+        image->color = feature->color;
+        strips_.push_back(strip->ref());
+        features_.push_back(engine::Ref<engine::Component>(feature));
+    }
+}
+
+void Minimap::placeStrips() {
+    if (strips_.empty()) return;
+    const engine::Rect area = rect->screenRect();
+    for (std::size_t i = 0; i < strips_.size(); ++i) {
+        engine::Object* strip = strips_[i].get();
+        auto* feature = static_cast<MapFeature*>(features_[i].get());
+        if (!strip) continue;
+        bool shown = feature && feature->object().activeInHierarchy();
+        Vec2 a, b;
+        if (shown) {
+            const Vec3 c = feature->transform().position();
+            const Vec2 half = feature->extent() * 0.5f;
+            a = mapPoint({c.x - half.x, 0, c.z + half.y}); // top-left on the map (north is up)
+            b = mapPoint({c.x + half.x, 0, c.z - half.y});
+            a = {std::max(a.x, 0.0f), std::max(a.y, 0.0f)};
+            b = {std::min(b.x, 1.0f), std::min(b.y, 1.0f)};
+            shown = b.x > a.x && b.y > a.y; // cut to the map: nothing of it drawn outside
+        }
+        if (strip->activeSelf() != shown) strip->setActive(shown);
+        if (!shown) continue;
+        auto& rt = strip->requireComponent<engine::RectTransform>();
+        rt.position = {(a.x + b.x) * 0.5f * area.width, (a.y + b.y) * 0.5f * area.height};
+        rt.size = {(b.x - a.x) * area.width, (b.y - a.y) * area.height};
     }
 }
 
@@ -131,6 +203,15 @@ void Minimap::placeDot(int index, const engine::Ref<engine::Object>& of, engine:
     if (!dot) return;
     engine::Object* o = of.get();
     Vec2 at = o ? mapPoint(o->transform().position()) : Vec2{-1, -1};
+    if (o && index > 0 && clampMarkers) {
+        // Onto the edge along the line from the map's centre, half a dot in, so the whole dot shows.
+        const engine::Rect frame = rect->screenRect();
+        const float inX = frame.width > 0 ? dotSize * 0.5f / frame.width : 0.0f;
+        const float inY = frame.height > 0 ? dotSize * 0.5f / frame.height : 0.0f;
+        const Vec2 d{at.x - 0.5f, at.y - 0.5f};
+        const float reach = std::max(std::fabs(d.x) / (0.5f - inX), std::fabs(d.y) / (0.5f - inY));
+        if (reach > 1.0f) at = {0.5f + d.x / reach, 0.5f + d.y / reach};
+    }
     bool shown = at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1;
     if (dot->activeSelf() != shown) dot->setActive(shown);
     if (!shown) return;
@@ -138,6 +219,10 @@ void Minimap::placeDot(int index, const engine::Ref<engine::Object>& of, engine:
     auto& rt = dot->requireComponent<engine::RectTransform>();
     rt.position = {at.x * area.width, at.y * area.height};
     dot->requireComponent<engine::Image>().color = color;
+    if (index == 0 && arrow_) {
+        const Vec3 f = o->transform().forward();
+        arrow_->requireComponent<engine::TextLabel>().setText(TargetPointer::arrowFor({f.x, -f.z}));
+    }
 }
 
 } // namespace kit

@@ -1,6 +1,7 @@
 // kit/minimap/Minimap.hpp — the level seen from above in a UI rectangle, with dots for the target and
 // markers.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -33,6 +34,13 @@ namespace kit {
 // where those objects are on the map and hidden while outside it. An empty `rect` leaves the camera's
 // own viewport as it is and draws no dots.
 //
+// Drawn without the world: with showWorld false the camera stays off and the map is the rectangle's
+// own background with, when drawFeatures is set, every MapFeature of the loaded objects (roads, houses)
+// as flat strips cut to the map's edge, found when the map goes live. Strips lie under the dots.
+// Options of the dots: with clampMarkers a marker off the map sits on its edge, towards where it is,
+// instead of hiding (a chased vehicle stays findable however far); with showHeading the target's dot
+// carries an arrow of its heading (one of eight directions, north up).
+//
 // Switching: the component's enabled flag. While not live the camera is switched off and the dots
 // hidden, and nothing follows; the game sets `target` and toggles `enabled`.
 class Minimap : public engine::Component {
@@ -48,6 +56,10 @@ public:
     engine::Color markerColor{1.0f, 0.2f, 0.15f, 1.0f};
     engine::List<engine::Ref<engine::Object>> markers;
     float dotSize = 18.0f; // reference pixels
+    bool showWorld = true;
+    bool drawFeatures = false;
+    bool clampMarkers = false;
+    bool showHeading = false;
 
     static void reflect(engine::Reflector<Minimap>& r);
 
@@ -58,6 +70,10 @@ public:
     engine::Vec2 mapPoint(engine::Vec3 world) const;
     // The dot objects: [0] the target's, then one per marker (made as they are first needed).
     const std::vector<engine::Ref<engine::Object>>& dots() const { return dots_; }
+    // The strip objects, one per MapFeature found when the map went live, in the order found.
+    const std::vector<engine::Ref<engine::Object>>& strips() const { return strips_; }
+    // The heading arrow's text on the target's dot ("" without showHeading or before the first place).
+    std::string heading() const;
 
 protected:
     void onEnabled() override;
@@ -69,8 +85,14 @@ private:
     void place();
     void makeDots(); // the missing ones: markers may be added at any time
     void placeDot(int index, const engine::Ref<engine::Object>& of, engine::Color color);
+    void makeStrips();
+    void placeStrips();
 
     std::vector<engine::Ref<engine::Object>> dots_;
+    std::vector<engine::Ref<engine::Object>> strips_;
+    std::vector<engine::Ref<engine::Component>> features_; // the MapFeature of each strip
+    engine::Ref<engine::Object> arrow_;                    // the heading's text on the target's dot
+    bool stripsMade_ = false;
     engine::Vec3 viewCenter_{};
     engine::Vec2 viewExtent_{1, 1};
     bool placed_ = false;

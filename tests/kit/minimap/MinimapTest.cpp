@@ -13,7 +13,9 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/TextLabel.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "kit/minimap/MapFeature.hpp"
 #include "kit/minimap/Minimap.hpp"
 
 namespace minimaptest {
@@ -106,6 +108,77 @@ TEST_F(MinimapTest, FollowsTheTargetAndHidesMarkersOffTheMap) {
     marker->transform().setPosition({-50, 0, 70});
     world.frame();
     EXPECT_TRUE(dot(1)->activeSelf());
+}
+
+TEST_F(MinimapTest, ClampedMarkersStayOnTheEdgeTowardsWhereTheyAre) {
+    map->clampMarkers = true;
+    const struct {
+        Vec3 at;
+        Vec2 dot; // where its dot sits on the 400 x 400 map, the target at the centre
+    } cases[] = {
+        {{150, 0, 0}, {400 - 9, 200}},            // far east: the right edge, half a dot in
+        {{0, 0, -500}, {200, 400 - 9}},           // far south: the bottom edge
+        {{-300, 0, 300}, {9, 9}},                 // far north-west: the corner
+        {{10, 0, 0}, {200 + 400 * 10 / 80, 200}}, // on the map: where it is
+    };
+    for (const auto& c : cases) {
+        marker->transform().setPosition(c.at);
+        world.frame();
+        EXPECT_TRUE(dot(1)->activeSelf()) << c.at.x << " " << c.at.z;
+        EXPECT_NEAR(dotAt(1).x, c.dot.x, 1e-2f) << c.at.x << " " << c.at.z;
+        EXPECT_NEAR(dotAt(1).y, c.dot.y, 1e-2f) << c.at.x << " " << c.at.z;
+    }
+}
+
+TEST_F(MinimapTest, TheTargetsDotShowsItsHeading) {
+    map->showHeading = true;
+    const struct {
+        float yaw;
+        const char* arrow;
+    } cases[] = {{0, "\u2191"}, {90, "\u2192"}, {180, "\u2193"}, {-90, "\u2190"}, {45, "\u2197"}};
+    for (const auto& c : cases) {
+        target->transform().setEulerAngles({0, c.yaw, 0});
+        world.frame();
+        EXPECT_EQ(map->heading(), c.arrow) << c.yaw;
+    }
+}
+
+TEST_F(MinimapTest, WithoutTheWorldItDrawsTheFeaturesCutToTheMapUnderTheDots) {
+    engine::Object* road = world.createObject("Road");
+    road->transform().setPosition({0, 0, 10});
+    road->transform().setLocalScale({200, 1, 8}); // runs far past both sides of the 80 m map
+    road->addComponent<kit::MapFeature>()->color = engine::Color(0.9f, 0.9f, 0.8f, 1);
+    engine::Object* house = world.createObject("House");
+    house->transform().setPosition({20, 0, -20});
+    house->transform().setEulerAngles({0, 90, 0});
+    house->addComponent<kit::MapFeature>()->size = {8, 4}; // turned a quarter: 4 m along x, 8 along z
+    engine::Object* far = world.createObject("FarBarn");
+    far->transform().setPosition({300, 0, 300});
+    far->addComponent<kit::MapFeature>()->size = {12, 10};
+    map->showWorld = false;
+    map->drawFeatures = true;
+    map->setEnabled(false);
+    map->setEnabled(true);
+    world.frame();
+    EXPECT_FALSE(camera->isLive());
+    ASSERT_EQ(map->strips().size(), 3u);
+    auto stripRect = [&](int i) { return map->strips()[i]->getComponent<engine::RectTransform>(); };
+    // The road: cut to the map's width, 8 m tall, 10 m north of the centre.
+    EXPECT_NEAR(stripRect(0)->size.x, 400.0f, 1e-2f);
+    EXPECT_NEAR(stripRect(0)->size.y, 400.0f * 8 / 80, 1e-2f);
+    EXPECT_NEAR(stripRect(0)->position.x, 200.0f, 1e-2f);
+    EXPECT_NEAR(stripRect(0)->position.y, 200.0f - 400.0f * 10 / 80, 1e-2f);
+    EXPECT_NEAR(stripRect(1)->size.x, 400.0f * 4 / 80, 1e-2f);
+    EXPECT_NEAR(stripRect(1)->size.y, 400.0f * 8 / 80, 1e-2f);
+    EXPECT_FALSE(map->strips()[2]->activeSelf()); // wholly off the map
+    // Made before the dots, so drawn under them.
+    const auto& children = rect->object().children();
+    auto indexOf = [&](const engine::Object* o) {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i].get() == o) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_LT(indexOf(map->strips()[0].get()), indexOf(dot(0)));
 }
 
 TEST_F(MinimapTest, StaysInsideTheLevelAreaNearItsEdge) {
