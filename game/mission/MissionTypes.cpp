@@ -13,8 +13,10 @@
 #include "game/mission/Level_Controller.hpp"
 #include "game/mission/coin_script.hpp"
 #include "game/mission/level_start.hpp"
+#include "game/wiring/ParkApart.hpp"
 #include "game/wiring/PlayFlowSelector.hpp"
 #include "game/wiring/PlayerVehicleBinder.hpp"
+#include "game/wiring/SoundOnEnable.hpp"
 
 namespace village {
 
@@ -35,6 +37,8 @@ void registerMissionTypes() {
     TypeRegistry::add<PlayFlowSelector>("PlayFlowSelector");
     // The mission content's helper that points camera, controls and minimap at the chosen vehicle.
     TypeRegistry::add<PlayerVehicleBinder>("PlayerVehicleBinder");
+    TypeRegistry::add<ParkApart>("ParkApart");
+    TypeRegistry::add<SoundOnEnable>("SoundOnEnable");
 }
 
 } // namespace village

@@ -12,6 +12,7 @@ class Object;
 
 namespace kit {
 class Minimap;
+class TargetPointer;
 class VehicleCamera;
 class VehicleControls;
 } // namespace kit
@@ -19,8 +20,9 @@ class VehicleControls;
 // The play content holds one vehicle per character but one camera, one control panel and one minimap;
 // the scene data cannot know which vehicle will play, so this binds them on the first frame:
 // vehicles[CurrentPlayer] becomes the camera's and the minimap's target and the controls' vehicle, and
-// in the chase mode the level's enemy (chased[Level]) becomes the minimap's one marker. In the free
-// mode the minimap shows no marker.
+// in the chase mode the level's enemy (chased[Level]) becomes the minimap's one marker and the pointer's
+// target, measured from the vehicle. In the free
+// mode the minimap shows no marker. With the sound switch off, the chosen vehicle's own sources are muted.
 //
 // The vehicles differ in top speed (a tractor is slow), so a runaway paced for one would be out of
 // reach of the tractor and caught at once by the car. With `paceReference` set, the chase levels'
@@ -33,6 +35,7 @@ public:
     engine::Ref<kit::VehicleCamera> vehicleCamera;
     engine::Ref<kit::VehicleControls> controls;
     engine::Ref<kit::Minimap> minimap;
+    engine::Ref<kit::TargetPointer> pointer;          // empty: none
     engine::List<engine::Ref<engine::Object>> chased; // the enemy vehicle of each level
     float paceReference = 0.0f;                       // m/s; 0: the runaways keep the speeds of their data
 
@@ -40,4 +43,7 @@ public:
 
 protected:
     void onFirstFrame() override;
+
+private:
+    static void muteSounds(engine::Object& o);
 };

@@ -2,6 +2,8 @@
 // lists cover every level and character play can reach, and a chase and a free ride play in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/mission/End_cutscene.hpp"
@@ -9,6 +11,7 @@
 #include "game/mission/Level_Controller.hpp"
 #include "game/roster/CharacterSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/wiring/ParkApart.hpp"
 #include "kit/vehicle/VehicleController.hpp"
 #include "kit/vehicle/VehicleControls.hpp"
 #include "tests/game/mission/MissionRig.hpp"
@@ -94,6 +97,15 @@ TEST(MissionContent, AChaseIsWonByDrivingIntoTheRunaway) {
     ASSERT_TRUE(rig.log.has("Collision________"));
     EXPECT_TRUE(runaway.requireComponent<engine::Rigidbody>().freezeAll);
     EXPECT_TRUE(car.requireComponent<engine::Rigidbody>().freezeAll);
+    rig.frames(2);
+    // The end cut-scene parked the pair apart: the boxes of the frozen two never stand in each other.
+    engine::Vec3 apart = car.transform().position() - runaway.transform().position();
+    apart.y = 0;
+    const float clear = apart.length() - ParkApart::reach(runaway, apart.normalized()) -
+                        ParkApart::reach(car, -apart.normalized());
+    EXPECT_GT(clear, 1.0f);
+    const std::vector<std::string> played = rig.played();
+    EXPECT_NE(std::find(played.begin(), played.end(), "Victory"), played.end());
     rig.seconds(3.5);
     EXPECT_TRUE(gc.isCompleted);
     EXPECT_EQ(rig.pref("levelUnlock0"), 1);

@@ -17,6 +17,7 @@
 #include "engine/graphics/Materials.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/Screen.hpp"
+#include "engine/particles/ParticleTypes.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/prefs/PrefStore.hpp"
@@ -54,6 +55,7 @@ MissionRig::MissionRig(bool gameAssets) {
     engine::registerPhysicsTypes();
     engine::registerTweenTypes();
     engine::registerTimelineTypes(); // the cut-scenes carry timelines
+    engine::registerParticleTypes(); // the vehicles raise dust
     engine::registerServiceTypes();
     engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
     kit::registerKitTypes();
