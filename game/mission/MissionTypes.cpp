@@ -13,6 +13,7 @@
 #include "game/mission/Level_Controller.hpp"
 #include "game/mission/coin_script.hpp"
 #include "game/mission/level_start.hpp"
+#include "game/wiring/CoinFlight.hpp"
 #include "game/wiring/ParkApart.hpp"
 #include "game/wiring/PlayFlowSelector.hpp"
 #include "game/wiring/PlayerVehicleBinder.hpp"
@@ -38,6 +39,7 @@ void registerMissionTypes() {
     // The mission content's helper that points camera, controls and minimap at the chosen vehicle.
     TypeRegistry::add<PlayerVehicleBinder>("PlayerVehicleBinder");
     TypeRegistry::add<ParkApart>("ParkApart");
+    TypeRegistry::add<CoinFlight>("CoinFlight");
     TypeRegistry::add<SoundOnEnable>("SoundOnEnable");
 }
 

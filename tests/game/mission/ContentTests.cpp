@@ -4,16 +4,22 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/TextLabel.hpp"
+#include "game/ads/InAppPurchaseScript.hpp"
 #include "game/mission/End_cutscene.hpp"
 #include "game/mission/Game_Controller.hpp"
 #include "game/mission/Level_Controller.hpp"
+#include "game/profile/SoundManager.hpp"
 #include "game/roster/CharacterSelection.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "game/wiring/CoinFlight.hpp"
 #include "game/wiring/ParkApart.hpp"
 #include "kit/vehicle/VehicleController.hpp"
 #include "kit/vehicle/VehicleControls.hpp"
+#include "kit/vehicle/VehicleFeedback.hpp"
 #include "tests/game/mission/MissionRig.hpp"
 
 namespace {
@@ -116,6 +122,50 @@ TEST(MissionContent, AChaseIsWonByDrivingIntoTheRunaway) {
     // Next takes a player's tap above everything the sequence left on screen, the ad box included.
     rig.tap(*rig.find("LevelCompletePanel").findChild("Next"));
     EXPECT_EQ(rig.pref("level"), 1);
+}
+
+// The counter shows a payment at once; the sprites are only a picture of it, in game time.
+TEST(MissionContent, PaidCoinsFlyToTheCounterAFewSpritesAtATimeAndAPauseHoldsThem) {
+    MissionRig rig(true);
+    ModeSelectionScript::ModeNum = 0;
+    rig.setPref("coins", 100);
+    rig.loadFile(kPlay, "GamePlayVillage");
+    rig.seconds(4.5); // past the intro: the level's counter is on screen
+    auto& flight = rig.component<CoinFlight>("CoinFlight");
+    EXPECT_EQ(flight.flying(), 0);
+    InAppPurchaseScript::_instance->CoinsCollectionFunction(); // +10: five sprites, one per two coins
+    rig.frames(1);
+    engine::Object& counter = *rig.find("CoinCounter").findChild("Coins");
+    EXPECT_EQ(counter.requireComponent<engine::TextLabel>().text(), "110");
+    EXPECT_EQ(flight.flying(), 5);
+    rig.world.setTimeScale(0);
+    rig.seconds(3);
+    EXPECT_EQ(flight.flying(), 5);
+    rig.world.setTimeScale(1);
+    rig.seconds(1.5);
+    EXPECT_EQ(flight.flying(), 0);
+    for (const auto& sprite : flight.sprites()) EXPECT_FALSE(sprite->activeSelf());
+    for (int i = 0; i < 4; ++i) InAppPurchaseScript::_instance->CoinsCollectionFunction(); // +40 in a frame
+    rig.frames(1);
+    EXPECT_EQ(flight.flying(), flight.maxSprites);
+    EXPECT_EQ(flight.sprites().size(), static_cast<std::size_t>(flight.maxSprites)); // reused, not remade
+}
+
+TEST(MissionContent, TheSoundSwitchHoldsForTheVehiclesOwnSounds) {
+    for (int soundOn : {1, 0}) {
+        MissionRig rig(true);
+        ModeSelectionScript::ModeNum = 0;
+        CharacterSelection::CurrentPlayer = 1; // the car
+        rig.setPref(SoundManager::KEY_isSoundON, soundOn);
+        rig.loadFile(kPlay, "GamePlayVillage");
+        rig.frames(2);
+        auto& feedback = rig.component<Game_Controller>("GameController")
+                             .player[1]
+                             ->requireComponent<kit::VehicleFeedback>();
+        SCOPED_TRACE(soundOn);
+        EXPECT_EQ(feedback.engineSound->volume > 0, soundOn == 1);
+        EXPECT_EQ(feedback.crashSound->volume > 0, soundOn == 1);
+    }
 }
 
 TEST(MissionContent, ThePausePanelsButtonsTakeAPlayersTap) {
