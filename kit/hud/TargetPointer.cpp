@@ -23,6 +23,7 @@ void TargetPointer::reflect(engine::Reflector<TargetPointer>& r) {
         .field("marker", &TargetPointer::marker)
         .field("arrow", &TargetPointer::arrow)
         .field("distance", &TargetPointer::distance)
+        .field("avoid", &TargetPointer::avoid)
         .field("lift", &TargetPointer::lift)
         .field("edgeMargin", &TargetPointer::edgeMargin);
 }
@@ -35,6 +36,38 @@ std::string TargetPointer::arrowFor(Vec2 d) {
     const float turn = std::atan2(d.y, d.x) / (2.0f * 3.14159265f); // -0.5..0.5
     const int sector = static_cast<int>(std::lround(turn * 8.0f));
     return glyphs[(sector % 8 + 8) % 8];
+}
+
+bool TargetPointer::behindPanel(Vec2 point) const {
+    const engine::Rect layer = engine::RectTransform::rectOf(*marker->object().parent());
+    for (const auto& panel : avoid)
+        if (panel && panel->object().activeInHierarchy() &&
+            engine::RectTransform::rectOf(panel->object()).contains(point + layer.position()))
+            return true;
+    return false;
+}
+
+Vec2 TargetPointer::clearOfPanels(Vec2 place, Vec2 area) const {
+    const engine::Rect layer = engine::RectTransform::rectOf(*marker->object().parent());
+    const Vec2 half = marker->size * 0.5f;
+    const bool sideEdge = std::fabs(place.x - area.x * 0.5f) / std::max(area.x, 1.0f) >=
+                          std::fabs(place.y - area.y * 0.5f) / std::max(area.y, 1.0f);
+    for (const auto& panel : avoid) {
+        if (!panel || !panel->object().activeInHierarchy()) continue;
+        engine::Rect r = engine::RectTransform::rectOf(panel->object());
+        r.x -= layer.x;
+        r.y -= layer.y;
+        const bool overlaps = place.x + half.x > r.x && place.x - half.x < r.x + r.width &&
+                              place.y + half.y > r.y && place.y - half.y < r.y + r.height;
+        if (!overlaps) continue;
+        if (sideEdge)
+            place.y = r.y + r.height + half.y; // a panel at the top of that edge: below it
+        else if (r.x + r.width * 0.5f > area.x * 0.5f)
+            place.x = r.x - half.x; // a panel on the right half: to its left
+        else
+            place.x = r.x + r.width + half.x;
+    }
+    return place;
 }
 
 void TargetPointer::show(bool shown) {
@@ -66,9 +99,8 @@ void TargetPointer::onLateUpdate() {
     // As the scenario's on-screen check and drawing judge it: in front, and inside the clip volume.
     onScreen_ = view.z > 0 && std::fabs(ndc.x) <= 1 && std::fabs(ndc.y) <= 1 && std::fabs(ndc.z) <= 1;
 
-    Vec2 place;
-    if (onScreen_) {
-        place = {(ndc.x + 1) * 0.5f * area.width, (1 - ndc.y) * 0.5f * area.height};
+    Vec2 place{(ndc.x + 1) * 0.5f * area.width, (1 - ndc.y) * 0.5f * area.height};
+    if (onScreen_ && !behindPanel(place)) {
         marker->pivot = {0.5f, 1.0f}; // standing over the target, its arrow's tip at the point
         arrow->setText(arrowFor({0, 1}));
     } else {
@@ -82,7 +114,8 @@ void TargetPointer::onLateUpdate() {
         const float halfW = std::max(area.width * 0.5f - edgeMargin, 1.0f);
         const float halfH = std::max(area.height * 0.5f - edgeMargin, 1.0f);
         const float scale = 1.0f / std::max({std::fabs(d.x) / halfW, std::fabs(d.y) / halfH, 1e-6f});
-        place = {area.width * 0.5f + d.x * scale, area.height * 0.5f + d.y * scale};
+        place = clearOfPanels({area.width * 0.5f + d.x * scale, area.height * 0.5f + d.y * scale},
+                              {area.width, area.height});
         marker->pivot = {0.5f, 0.5f};
         arrow->setText(arrowFor(d));
     }

@@ -28,6 +28,10 @@ namespace kit {
 //  - otherwise (behind the camera included) the marker sits on the screen's edge, `edgeMargin`
 //    reference pixels in, on the line from the screen's centre towards the target, its arrow one of
 //    eight directions towards it;
+//    A marker on the edge that would overlap one of `avoid` (another HUD panel on that edge, such as a
+//    minimap) slides along the edge until it clears it: below it on a side edge, beside it towards the
+//    centre on the top or bottom edge. A target in view but hidden behind one of them is pointed at
+//    from the edge the same way (onScreen() still reads true: it is in the camera's view);
 //  - `distance` shows the flat distance from `from` to the target in whole metres ("85 m").
 // The arrow is a text glyph, so it needs no rotated drawing.
 class TargetPointer : public engine::Component {
@@ -38,6 +42,7 @@ public:
     engine::Ref<engine::RectTransform> marker;
     engine::Ref<engine::TextLabel> arrow;
     engine::Ref<engine::TextLabel> distance;
+    engine::List<engine::Ref<engine::RectTransform>> avoid;
     float lift = 3.5f;        // metres above the target's origin
     float edgeMargin = 90.0f; // reference pixels
 
@@ -53,6 +58,8 @@ protected:
 
 private:
     void show(bool shown);
+    engine::Vec2 clearOfPanels(engine::Vec2 place, engine::Vec2 area) const;
+    bool behindPanel(engine::Vec2 point) const; // a point of the layer covered by one of `avoid`
 
     bool onScreen_ = false;
 };

@@ -96,6 +96,37 @@ TEST_F(TargetPointerTest, StandsOverATargetInViewAndSitsOnTheEdgeTowardsOneOutOf
     }
 }
 
+TEST_F(TargetPointerTest, OnTheEdgeItSlidesClearOfAPanelThere) {
+    // A minimap in the top-right corner: x 1540..1900, y 100..460.
+    engine::Object* panel = world.createObject("Minimap", marker->object().parent());
+    auto* pr = panel->addComponent<engine::RectTransform>();
+    pr->setAnchor({0, 0});
+    pr->pivot = {0, 0};
+    pr->position = {1540, 100};
+    pr->size = {360, 360};
+    marker->size = {136, 112};
+    pointer->avoid = {engine::Ref<engine::RectTransform>(pr)};
+    target->transform().setPosition({200, 30, 10}); // off to the right and a little up: behind the panel
+    world.frame();
+    EXPECT_FALSE(pointer->onScreen());
+    EXPECT_NEAR(marker->position.x, 1920 - pointer->edgeMargin, 0.5f);
+    EXPECT_NEAR(marker->position.y, 460 + 56, 0.5f); // just below it
+    target->transform().setPosition({200, -30, 10}); // lower down the edge: nothing in the way
+    world.frame();
+    EXPECT_GT(marker->position.y, 540.0f);
+    panel->setActive(false);
+    target->transform().setPosition({200, 30, 10});
+    world.frame();
+    EXPECT_LT(marker->position.y, 460.0f); // a hidden panel is not in the way
+    panel->setActive(true);
+    pr->position = {1100, 400};                   // a panel over the view instead
+    target->transform().setPosition({10, 0, 30}); // in view, but behind it
+    world.frame();
+    EXPECT_TRUE(pointer->onScreen());
+    EXPECT_NEAR(marker->position.x, 1920 - pointer->edgeMargin, 0.5f); // pointed at from the edge
+    EXPECT_EQ(marker->pivot.y, 0.5f);
+}
+
 TEST_F(TargetPointerTest, TellsTheFlatDistanceFromTheChaserInWholeMetres) {
     chaser->transform().setPosition({0, 0, -10});
     target->transform().setPosition({30, 25, 30}); // 50 m flat, whatever the height
