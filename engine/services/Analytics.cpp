@@ -1,13 +1,9 @@
 // engine/services/Analytics.cpp — the worker check, its application at frame start, the JSON-lines file.
 #include "engine/services/Analytics.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -48,12 +44,12 @@ std::string storageProbe(const std::string& status, const std::string& directory
 } // namespace
 
 Analytics::Analytics(std::string directory, std::string status)
-    : directory_(std::move(directory)), path_(directory_ + "/analytics.jsonl"), status_(std::move(status)) {}
+    : directory_(std::move(directory)), file_(directory_ + "/analytics.jsonl", kDefaultFileLimit),
+      status_(std::move(status)) {}
 
 Analytics::~Analytics() {
     for (Check& c : checks_)
         if (c.result.valid()) c.result.wait();
-    closeFile();
 }
 
 void Analytics::checkDependencies(CheckDone done, const Component* owner) {
@@ -102,45 +98,12 @@ void Analytics::logEvent(std::string_view name) {
     append(events_.back());
 }
 
-void Analytics::fileFailed(const std::string& what, const std::string& why) {
-    fileFailed_ = true;
-    closeFile();
-    Log::error("services: cannot " + what + " the analytics file " + path_ + " (" + why +
-               "); events are kept in memory only");
-}
-
-// Non-blocking: a named pipe with no reader fails at once instead of holding the game in open() for
-// good, and one with a reader is refused below. Close-on-exec: a program the game starts (the web
-// opener) must not inherit it.
-bool Analytics::openFile() {
-    std::error_code ec;
-    fs::create_directories(directory_, ec);
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        fileFailed("open", std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) {
-        fileFailed("open", std::strerror(errno));
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        fileFailed("open", "not a regular file");
-        return false;
-    }
-    fileSize_ = st.st_size;
-    return true;
-}
-
-void Analytics::closeFile() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
 void Analytics::append(const Event& event) {
-    if (fileFailed_) return;
-    if (fd_ < 0 && !openFile()) return;
+    if (file_.failed()) return;
+    if (!file_.isOpen()) {
+        std::error_code ec;
+        fs::create_directories(directory_, ec); // a failure here shows as the file's own
+    }
     using namespace std::chrono;
     double wall = duration<double>(system_clock::now().time_since_epoch()).count();
     std::string line = "{\"event\":";
@@ -149,23 +112,10 @@ void Analytics::append(const Event& event) {
     std::snprintf(buf, sizeof buf, ",\"time\":%.3f,\"collected\":%s}\n", wall,
                   event.collected ? "true" : "false");
     line += buf;
-    // Bounded: the full file becomes the one old file kept, and a new one starts.
-    if (fileSize_ > 0 && fileSize_ + static_cast<long long>(line.size()) > fileLimit_) {
-        closeFile();
-        if (::rename(path_.c_str(), (path_ + ".1").c_str()) != 0)
-            return fileFailed("rotate", std::strerror(errno));
-        if (!openFile()) return;
-    }
-    // Written per event with one call: what the game sent is in the file even if the process is killed
-    // next.
-    size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fileFailed("write", n < 0 ? std::strerror(errno) : "nothing written");
-        done += static_cast<size_t>(n);
-    }
-    fileSize_ += static_cast<long long>(line.size());
+    // One write per event: what the game sent is in the file even if the process is killed next.
+    if (file_.append(line) != RotatingFile::Write::failed) return;
+    Log::error("services: cannot " + file_.failure().step + " the analytics file " + file_.path() + " (" +
+               file_.failure().reason + "); events are kept in memory only");
 }
 
 int Analytics::countSinceMark(std::string_view name) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.hpp"
+#include "engine/core/RotatingFile.hpp"
 
 namespace engine {
 
@@ -68,10 +69,10 @@ public:
     void mark() { mark_ = events_.size(); }
     size_t markIndex() const { return mark_; }
     int countSinceMark(std::string_view name) const;
-    const std::string& filePath() const { return path_; }
+    const std::string& filePath() const { return file_.path(); }
     static constexpr long long kDefaultFileLimit = 1 << 20;
-    long long fileLimit() const { return fileLimit_; }
-    void setFileLimit(long long bytes) { fileLimit_ = bytes; } // for tests
+    long long fileLimit() const { return file_.limit(); }
+    void setFileLimit(long long bytes) { file_.setLimit(bytes); } // for tests
 
     void update(double unscaledNow); // FramePhase::Start: applies the checks begun earlier
     // A new run: no events in memory, collection off, the mark at 0; a running check is waited for and
@@ -86,20 +87,13 @@ private:
         bool owned = false;
     };
     void append(const Event& event);
-    bool openFile();
-    void closeFile();
-    void fileFailed(const std::string& what, const std::string& why);
 
     std::string directory_;
-    std::string path_;
+    RotatingFile file_; // reported once when it fails; events stay in memory
     std::string status_;
     Probe probe_;
     std::vector<Check> checks_;
     std::vector<Event> events_;
-    int fd_ = -1;
-    long long fileSize_ = 0;
-    long long fileLimit_ = kDefaultFileLimit;
-    bool fileFailed_ = false; // reported once; events stay in memory
     bool collecting_ = false;
     size_t mark_ = 0;
     double now_ = 0.0;
