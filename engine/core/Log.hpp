@@ -9,9 +9,18 @@ namespace engine {
 
 // The game's own lines go through write() exactly as the game gives them; the engine's lines start
 // with "engine: " (and faults with "engine: error: ") so that they are never mistaken for the game's.
+//
+// Standard error (the console) takes every line by default, as headless and scenario runs want; a
+// player's windowed run writes them to a bounded file and keeps only the errors on the console, so
+// that a player who started the game from a terminal still sees a real failure.
 class Log {
 public:
     using Sink = std::function<void(std::string_view line)>;
+    enum class Console {
+        all,
+        errors, // error() lines only
+        none,
+    };
 
     static void write(std::string_view line);      // a game line, as is
     static void engine(std::string_view message);  // "engine: " + message
@@ -22,9 +31,16 @@ public:
     static int addSink(Sink sink);
     static void removeSink(int id);
 
-    static void setStderr(bool on);                // on by default
+    static void setConsole(Console console); // Console::all by default
+    static Console console();
+    static void setStderr(bool on);                // Console::all or Console::none
     static bool openFile(const std::string& path); // appends; false (with a line) when it cannot open
-    static void closeFile();
+    // Appends to a regular file bounded at `limit` bytes, one older file kept (see RotatingFile): a
+    // pipe, a device or a directory in its place is refused at once. False, with one error line, when
+    // it cannot open; later lines then go where the console setting sends them, and nowhere else. A
+    // later failure to rotate or write says so in one error line and closes the file the same way.
+    static bool openBoundedFile(const std::string& path, long long limit);
+    static void closeFile(); // either kind
 };
 
 // Collects every line written while it lives; tests read them back.
@@ -44,7 +60,8 @@ public:
 private:
     std::vector<std::string> lines_;
     int sink_ = 0;
-    bool restoreStderr_ = false;
+    bool quiet_ = false;
+    Log::Console console_ = Log::Console::all; // restored when quiet
 };
 
 } // namespace engine
