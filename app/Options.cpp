@@ -16,7 +16,7 @@ namespace village {
 
 const char* usageText() {
     return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
-           "               [--seed N] [--step SECONDS] [--log FILE] [--fullscreen]\n"
+           "               [--seed N] [--step SECONDS] [--log FILE|-] [--verbose] [--fullscreen]\n"
            "               [--screenshot FILE [--after SECONDS]] [--shots DIR] [--window WxH]\n"
            "               [--frame-stats FILE] [--monkey SEED] [--record FILE] [--check] [--help]\n"
            "               [--version]\n";
@@ -37,7 +37,9 @@ const char* helpText() {
         "                      temporary store)\n"
         "  --seed N            seed of the random numbers (default 1)\n"
         "  --step SECONDS      the fixed frame step of headless runs (default 1/60)\n"
-        "  --log FILE          write the diagnostic lines to FILE as well\n"
+        "  --log FILE|-        write the diagnostic lines to FILE (errors also on the console), or\n"
+        "                      with - every line to standard error\n"
+        "  --verbose           every diagnostic line on standard error too\n"
         "  --fullscreen        fill the screen\n"
         "  --screenshot FILE   free play: save a PNG of the frame after --after SECONDS, then quit\n"
         "  --after SECONDS     when --screenshot takes its picture (default 0)\n"
@@ -88,6 +90,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")

@@ -15,7 +15,8 @@ struct Options {
     unsigned long long seed = 1; // --seed N
     bool seedGiven = false;
     double step = 1.0 / 60.0; // --step SECONDS: the fixed frame step of headless runs
-    std::string log;          // --log FILE
+    std::string log;          // --log FILE, or "-" for standard error
+    bool verbose = false;     // --verbose: every diagnostic line on standard error too
     std::string screenshot;   // --screenshot FILE
     std::string shots;        // --shots DIR: where a scenario's relative screenshot names go
     int windowWidth = 1280;   // --window WxH: the window's size in pixels (headless: the screen's)

@@ -5,6 +5,7 @@
 
 #include "app/AssetCheck.hpp"
 #include "app/AssetPaths.hpp"
+#include "app/LogRoute.hpp"
 #include "app/Monkey.hpp"
 #include "app/Options.hpp"
 #include "app/Recorder.hpp"
@@ -13,6 +14,7 @@
 #include "app/WindowLoop.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Screen.hpp"
+#include "engine/platform/DataDirectory.hpp"
 
 int main(int argc, char** argv) {
     using namespace village;
@@ -30,9 +32,12 @@ int main(int argc, char** argv) {
         std::fputs(versionText(), stdout);
         return 0;
     }
-    if (!options->log.empty() && !engine::Log::openFile(options->log)) return 2;
-    if (options->check)
+    if (options->check) // a tool's run: every line on standard error, no player's log
         return AssetCheck::run(options->assets.empty() ? defaultAssetsDir() : options->assets);
+    // The player's data directory is found once, before the log is routed there.
+    std::string dataDirectory;
+    if (writesPlayerLog(*options) && options->prefs.empty()) dataDirectory = engine::userDataDirectory();
+    if (!routeLog(*options, dataDirectory)) return 2;
     if (!options->screenshot.empty() && options->headless) {
         std::fprintf(stderr,
                      "village: --screenshot needs a window or the offscreen renderer, not --headless\n");
@@ -73,7 +78,7 @@ int main(int argc, char** argv) {
     config.headless = options->headless;
     config.seed = options->seed;
     config.step = options->step;
-    config.prefsPath = options->prefs;
+    config.prefsPath = options->prefs.empty() ? dataDirectory : options->prefs;
     config.scenario = !options->scenario.empty();
     config.shotsDir = options->shots;
     config.recording = recorder != nullptr;
