@@ -25,6 +25,7 @@ std::unique_ptr<AudioDevice> createAudioDevice(bool headless, const AudioLibrary
 
 std::unique_ptr<AudioDevice> adoptOpenedMixer(MixerAudioDevice::Opened opened,
                                               std::string_view fallbackDriver) {
+    for (const std::string& line : opened.libraryLines) Log::engine("audio: " + line);
     if (opened.device && opened.failure.empty()) return std::move(opened.device);
     if (opened.device) {
         Log::warning("audio: cannot open the sound device (" + opened.failure + "); playing through the " +

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,7 +23,8 @@ public:
     struct Opened {
         std::unique_ptr<MixerAudioDevice> device; // null when no driver could be opened
         std::string failure;                      // why the system's driver did not open; empty when it did
-        std::string fallbackFailure; // why `fallbackDriver` did not open either; empty when it did
+        std::string fallbackFailure;           // why `fallbackDriver` did not open either; empty when it did
+        std::vector<std::string> libraryLines; // the system library's own lines meanwhile (SoundLibraryLines)
     };
 
     // Opens the system's sound driver (or the one SDL_AUDIODRIVER names); when that fails, re-initialises
@@ -55,6 +57,7 @@ public:
     const std::string& driver() const; // the sound driver in use ("pulseaudio", "alsa", "dummy", ...)
 
 private:
+    static Opened openOnce(std::string_view fallbackDriver); // openDriver, with the library's lines kept
     explicit MixerAudioDevice(std::unique_ptr<MixerState> state);
 
     std::unique_ptr<MixerState> state_;

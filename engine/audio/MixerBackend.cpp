@@ -1,6 +1,7 @@
 // engine/audio/MixerBackend.cpp — SDL2_mixer behind MixerAudioDevice: the only file that sees SDL.
 #include "engine/audio/AudioLibrary.hpp"
 #include "engine/audio/MixerAudioDevice.hpp"
+#include "engine/audio/SoundLibraryLines.hpp"
 #include "engine/audio/SourcePool.hpp"
 #include "engine/core/Log.hpp"
 
@@ -157,6 +158,13 @@ void MixerAudioDevice::releaseThreadState() {
 }
 
 MixerAudioDevice::Opened MixerAudioDevice::openDriver(std::string_view fallbackDriver) {
+    SoundLibraryLines libraryLines;
+    Opened result = openOnce(fallbackDriver);
+    result.libraryLines = libraryLines.take();
+    return result;
+}
+
+MixerAudioDevice::Opened MixerAudioDevice::openOnce(std::string_view fallbackDriver) {
     Opened result;
     if (deviceOpen.exchange(true)) {
         result.failure = "a mixer device is already open in this process";
@@ -164,9 +172,8 @@ MixerAudioDevice::Opened MixerAudioDevice::openDriver(std::string_view fallbackD
         return result;
     }
 
-    // With no sound card, libasound writes its own lines to standard error while SDL tries it. They are
-    // the library's, not the engine's; silencing them would mean taking over the process's standard
-    // error, where another thread's lines could be lost meanwhile.
+    // With no sound card, libasound has its own lines while SDL tries it: SoundLibraryLines keeps them
+    // off standard error, for the caller to write.
     std::string error;
     if (!openMixer(error)) {
         result.failure = error;

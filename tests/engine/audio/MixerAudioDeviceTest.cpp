@@ -8,9 +8,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -233,6 +238,32 @@ TEST_F(MixerAudioDeviceTest, DecodesEveryShippedClip) {
     ASSERT_FALSE(shipped.names().empty());
     for (const std::string& name : shipped.names()) device->play(s, shipped.clip(name), 0.0f, false);
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
+// With no sound card, the system's sound library wrote its own lines straight to standard error while
+// the device was tried, past the log and a player's quiet console. They reach the log instead, as
+// engine lines, and standard error sees none. (On a machine whose ALSA opens, or that has none, there
+// are no such lines and the rule holds trivially.)
+TEST_F(MixerAudioDeviceTest, TheSoundLibrarysOwnLinesGoToTheLogNotToStandardError) {
+    const std::string console = (assets.root() / "stderr").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ::dup2(fd, 2);
+        ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+        LogCapture lines;
+        std::unique_ptr<AudioDevice> device = createAudioDevice(false, *library, "dummy");
+        for (const std::string& line : lines.lines())
+            if (line.find("ALSA lib ") != std::string::npos && !line.starts_with("engine: audio: ALSA lib "))
+                ::_exit(1);
+        ::_exit(device ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "a library line not written as the engine's";
+    std::ifstream in(console);
+    for (std::string line; std::getline(in, line);) EXPECT_FALSE(line.starts_with("ALSA lib ")) << line;
 }
 
 } // namespace
