@@ -1,7 +1,7 @@
 // tests/engine/render/RendererTest.cpp — frames from an offscreen GL ES context, checked against a reviewed
 // screenshot.
 //
-// The reference is assets/test/render/reference/scene_640x360.png. To make a new one after a
+// The reference is tests/references/render/reference/scene_640x360.png. To make a new one after a
 // deliberate change, run with VILLAGE_UPDATE_REFERENCES=1, then look at the image before committing.
 #include "engine/render/Renderer.hpp"
 
@@ -29,7 +29,7 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-const std::string testAssets = std::string(VILLAGE_SOURCE_DIR) + "/assets/test/render";
+const std::string testAssets = std::string(VILLAGE_SOURCE_DIR) + "/tests/references/render";
 const std::string referencePath = testAssets + "/reference/scene_640x360.png";
 constexpr int width = 640;
 constexpr int height = 360;

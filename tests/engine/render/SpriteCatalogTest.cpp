@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-const std::string testAssets = std::string(VILLAGE_SOURCE_DIR) + "/assets/test/render";
+const std::string testAssets = std::string(VILLAGE_SOURCE_DIR) + "/tests/references/render";
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
