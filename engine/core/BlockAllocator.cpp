@@ -1,6 +1,8 @@
 // engine/core/BlockAllocator.cpp — size classes, chunk carving and the process-wide instance.
 #include "engine/core/BlockAllocator.hpp"
 
+#include "engine/core/Compat.hpp"
+
 #include <new>
 
 namespace engine {
@@ -43,7 +45,7 @@ void BlockAllocator::refill(size_t sizeClass) {
     const size_t blockSize = (sizeClass + 1) * kAlignment;
     // new[] of bytes is aligned for any fundamental type (16 here), and block sizes are multiples of
     // 16, so every block is as aligned as operator new would make it.
-    chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunkSize));
+    chunks_.push_back(compat::make_unique_for_overwrite<std::byte[]>(kChunkSize));
     std::byte* base = chunks_.back().get();
     const size_t count = kChunkSize / blockSize;
     // Linked front to back, so blocks are handed out in address order.

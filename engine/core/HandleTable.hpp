@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include <version>
 
 namespace engine {
 
@@ -41,7 +42,14 @@ private:
         union {
             std::vector<uint32_t> free;
         };
+#if defined(__cpp_lib_constexpr_vector)
         constexpr Table() : slots(), free() {}
+#else
+        // Without a constexpr vector (the browser's libc++) the members are left to the zeroing of
+        // static storage, which comes before any initialisation: a zeroed vector of that library is an
+        // empty one (three null pointers), so the table is still ready before every other static.
+        constexpr Table() {}
+#endif
         ~Table() {}
     };
     static constinit Table table_;

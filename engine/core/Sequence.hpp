@@ -1,7 +1,9 @@
 // engine/core/Sequence.hpp — timed sequences: C++20 coroutines that a component starts on itself.
-// This is the one engine header that includes <coroutine>; keep the coroutine types behind it.
+// This is the one engine header that includes the coroutine library (through Compat.hpp, which finds it
+// on both toolchains); keep the coroutine types behind it.
 #pragma once
-#include <coroutine>
+#include "engine/core/Compat.hpp"
+
 #include <cstddef>
 #include <exception>
 #include <utility>
@@ -25,7 +27,7 @@ public:
         struct Suspend {
             double seconds;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
+            void await_suspend(compat::coroutine_handle<promise_type> h) const noexcept {
                 h.promise().waitSeconds = seconds > 0 ? seconds : 0;
             }
             void await_resume() const noexcept {}
@@ -37,12 +39,12 @@ public:
         static void operator delete(void* frame, std::size_t size) noexcept;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { fault = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}

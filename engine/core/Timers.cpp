@@ -46,7 +46,7 @@ void Timers::startSequence(Component* owner, Sequence::Handle h, std::string_vie
 // that a sequence stopped while it ran (by itself or by a callee) is freed instead of queued.
 [[gnu::always_inline]] inline bool Timers::stepSequence(double now, uint32_t id, ResumeEntry& next) {
     SequenceRecord* r = &sequences_[id];
-    const Sequence::Handle h = r->handle;
+    Sequence::Handle h = r->handle; // not const: the browser's libc++ resumes through a mutable handle
     r->running = true;
     h.resume(); // careful: this may start or stop other sequences and grow the record vector
     r = &sequences_[id];

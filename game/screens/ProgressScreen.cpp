@@ -1,9 +1,9 @@
 // game/screens/ProgressScreen.cpp — the timed bar and the blinking lights of the splash and loading screens.
 #include "game/screens/ProgressScreen.hpp"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/Compat.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/TextLabel.hpp"
@@ -12,8 +12,7 @@ std::string ProgressScreen::plainDigits(float value) {
     if (value == std::floor(value) && std::fabs(value) < 1e9f)
         return std::to_string(static_cast<long long>(value));
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return std::string(buffer, engine::compat::shortestText(buffer, buffer + sizeof buffer, value));
 }
 
 engine::Sequence ProgressScreen::fillBar(double firstWait, double lastWait) {
