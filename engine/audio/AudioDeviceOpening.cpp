@@ -19,10 +19,15 @@ struct AudioDeviceOpening::Work {
 AudioDeviceOpening::AudioDeviceOpening(std::string fallbackDriver) : work_(std::make_unique<Work>()) {
     work_->fallbackDriver = std::move(fallbackDriver);
     Work* work = work_.get();
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare (the build has none): the browser's audio opens at once, here.
+    work->opened = MixerAudioDevice::openDriver(work->fallbackDriver);
+#else
     work_->worker = std::thread([work] {
         work->opened = MixerAudioDevice::openDriver(work->fallbackDriver);
         MixerAudioDevice::releaseThreadState();
     });
+#endif
 }
 
 AudioDeviceOpening::~AudioDeviceOpening() {

@@ -149,6 +149,9 @@ Window::~Window() {
 
 bool Window::displayAvailable() {
     static const bool available = [] {
+#ifdef __EMSCRIPTEN__
+        return true; // a page always has its canvas
+#endif
         // Without these SDL would still try X and print its own complaints: decide before touching it.
         bool x11 = envSet("DISPLAY");
         bool wayland = envSet("WAYLAND_DISPLAY");

@@ -195,9 +195,11 @@ in vec4 vColor;
 in vec2 vLocal;
 in vec3 vShape;
 uniform sampler2D uTexture;
+uniform bool uCoverage; // a glyph page: one channel of coverage, drawn as premultiplied white
 out vec4 outColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = (uCoverage ? t.rrrr : t) * vColor;
     if (vShape.z >= 0.0) {
         // Signed distance to the rounded rectangle; one pixel of smooth edge across the border.
         vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
@@ -270,7 +272,7 @@ struct Renderer::State {
 
     GLuint meshProgram = 0, uiProgram = 0;
     MeshUniforms mu{};
-    GLint uiScreen = -1, uiTexture = -1;
+    GLint uiScreen = -1, uiTexture = -1, uiCoverage = -1;
     GLuint repeatSampler = 0, clampSampler = 0;
     GLuint uiVao = 0, uiVbo = 0;
 
@@ -357,6 +359,7 @@ struct Renderer::State {
               u("uCameraPosition"), u("uFogEnabled"), u("uFogColor"),     u("uFogRange")};
         uiScreen = gl.GetUniformLocation(uiProgram, "uScreen");
         uiTexture = gl.GetUniformLocation(uiProgram, "uTexture");
+        uiCoverage = gl.GetUniformLocation(uiProgram, "uCoverage");
         gl.UseProgram(meshProgram);
         gl.Uniform1i(mu.texture, 0);
         gl.UseProgram(uiProgram);
@@ -580,16 +583,14 @@ struct Renderer::State {
 
     void newPage() {
         AtlasPage p;
-        // One byte a texel, coverage, read back as premultiplied white (all four channels swizzled
-        // from it), so the 2D shader samples glyphs like any image: a quarter of an RGBA page's memory.
+        // One byte a texel, coverage: a quarter of an RGBA page's memory. The 2D shader reads it as
+        // premultiplied white from the red channel (uCoverage); texture swizzles would do the same in
+        // GL ES 3.0, but WebGL 2 rejects them.
         std::vector<std::uint8_t> clear(std::size_t(atlasSize) * atlasSize, 0);
         gl.GenTextures(1, &p.texture);
         gl.BindTexture(GL_TEXTURE_2D, p.texture);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                       clear.data());
-        for (GLenum channel :
-             {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
-            gl.TexParameteri(GL_TEXTURE_2D, channel, GL_RED);
         // Pages have no mipmaps (glyphs are drawn at their own size): the clamp sampler's filter
         // decides, and the texture's own is set to match in case a sampler is ever not bound.
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -611,7 +612,13 @@ struct Renderer::State {
         gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo);
         gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex2D)), vertices.data(),
                       GL_STREAM_DRAW);
+        bool coverage = false;
+        gl.Uniform1i(uiCoverage, 0);
         for (const Batch2D& b : batches) {
+            const bool glyphs = std::any_of(atlasPages.begin(), atlasPages.end(),
+                                            [&](const AtlasPage& p) { return p.texture == b.texture; });
+            if (glyphs != coverage) gl.Uniform1i(uiCoverage, glyphs ? 1 : 0);
+            coverage = glyphs;
             gl.BindTexture(GL_TEXTURE_2D, b.texture);
             gl.DrawArrays(GL_TRIANGLES, b.first, b.count);
         }

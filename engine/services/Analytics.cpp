@@ -57,7 +57,13 @@ void Analytics::checkDependencies(CheckDone done, const Component* owner) {
     if (!probe) probe = [status = status_, dir = directory_] { return storageProbe(status, dir); };
     Check c;
     // The worker gets copies only: it shares nothing with the main thread but its result.
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser build: the probe runs when update() takes its result, in the same
+    // frame as a worker's would be taken, so the order of application does not change.
+    c.result = std::async(std::launch::deferred, std::move(probe));
+#else
     c.result = std::async(std::launch::async, std::move(probe));
+#endif
     c.done = std::move(done);
     c.owner = Ref<Component>(const_cast<Component*>(owner));
     c.owned = owner != nullptr;
