@@ -206,47 +206,76 @@ void WindowLoop::readEvents() {
 }
 
 int WindowLoop::play(long frames, const std::string& shot, double after) {
+    beginPlay(frames, shot, after);
+    while (playFrame()) {
+    }
+    return playStatus_;
+}
+
+void WindowLoop::beginPlay(long frames, const std::string& shot, double after) {
     watchingScenario_ = false;
-    // Offscreen, and where the driver gave no vsync, the swap does not wait: pace at 60 fps.
+    // Offscreen, and where the driver gave no vsync, the swap does not wait: pace at 60 fps. In a page
+    // the browser calls each frame at its display's rate: the pacer only measures.
+#ifdef __EMSCRIPTEN__
+    pacer_.setTargetInterval(0.0);
+#else
     pacer_.setTargetInterval(window_->vsync() ? 0.0 : 1.0 / 60.0);
+#endif
     pacer_.setMaxDelta(maxDelta);
     pacer_.frame(); // starts the schedule, so the first measured delta is a real one
     frameBegan_ = engine::Clock::now();
     readEvents();
     passLifecycle();
-    // A timed or screenshot run is a tool's: it never turns into the demo.
-    // Nor does a recorded one: the tour's own input would be the player's.
-    const bool mayAttract = frames < 0 && shot.empty() && !runtime_->config().recording;
+    // A timed or screenshot run is a tool's: it never turns into the demo. Nor does a recorded one: the
+    // tour's own input would be the player's. Nor does a page: the tour runs its scenario in one
+    // blocking call, which a browser's frame callback cannot make.
+#ifdef __EMSCRIPTEN__
+    mayAttract_ = false;
+#else
+    mayAttract_ = frames < 0 && shot.empty() && !runtime_->config().recording;
+#endif
+    frameLimit_ = frames;
+    framesPlayed_ = 0;
+    shot_ = shot;
+    shotAfter_ = after;
+    playStatus_ = 0;
     idle_ = 0;
-    for (long f = 0; !closed_ && !runtime_->quitRequested() && (frames < 0 || f < frames); ++f) {
-        runtime_->frame(delta_);
-        passLifecycle();
-        // Nobody is watching a hidden window: the demo would play to no one, with its sound.
-        if (!runtime_->inBackground()) idle_ += delta_;
-        if (mayAttract && idle_ >= attractDelay && runtime_->running() &&
-            runtime_->world().sceneName() == "MainMenu") {
-            attract();
-            idle_ = 0;
-            pacer_.setTargetInterval(window_->vsync() ? 0.0 : 1.0 / 60.0);
-            pacer_.frame();
-            continue;
+}
+
+bool WindowLoop::playFrame() {
+    if (closed_ || runtime_->quitRequested() || (frameLimit_ >= 0 && framesPlayed_ >= frameLimit_)) {
+        if (!shot_.empty()) {
+            std::fprintf(stderr, "village: screenshot: play ended before %.3g s had passed; nothing saved\n",
+                         shotAfter_);
+            playStatus_ = 1;
         }
-        if (!shot.empty() && runtime_->world().unscaledTime() + 1e-9 >= after) {
-            std::string error;
-            if (!screenshot(shot, error)) {
-                std::fprintf(stderr, "village: screenshot: %s\n", error.c_str());
-                return 1;
-            }
-            std::printf("village: saved %s\n", shot.c_str());
-            return 0;
+        return false;
+    }
+    ++framesPlayed_;
+    runtime_->frame(delta_);
+    passLifecycle();
+    // Nobody is watching a hidden window: the demo would play to no one, with its sound.
+    if (!runtime_->inBackground()) idle_ += delta_;
+    if (mayAttract_ && idle_ >= attractDelay && runtime_->running() &&
+        runtime_->world().sceneName() == "MainMenu") {
+        attract();
+        idle_ = 0;
+        pacer_.setTargetInterval(window_->vsync() ? 0.0 : 1.0 / 60.0);
+        pacer_.frame();
+        return true;
+    }
+    if (!shot_.empty() && runtime_->world().unscaledTime() + 1e-9 >= shotAfter_) {
+        std::string error;
+        if (!screenshot(shot_, error)) {
+            std::fprintf(stderr, "village: screenshot: %s\n", error.c_str());
+            playStatus_ = 1;
+        } else {
+            std::printf("village: saved %s\n", shot_.c_str());
         }
+        shot_.clear();
+        return false;
     }
-    if (!shot.empty()) {
-        std::fprintf(stderr, "village: screenshot: play ended before %.3g s had passed; nothing saved\n",
-                     after);
-        return 1;
-    }
-    return 0;
+    return true;
 }
 
 void WindowLoop::passLifecycle() {

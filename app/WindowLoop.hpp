@@ -60,6 +60,14 @@ public:
     // so the rest of it runs unseen at full speed (a second or two), and free play starts again.
     int play(long frames, const std::string& screenshot, double after);
 
+    // play() in steps, for a loop that someone else drives (a browser calls one frame per display
+    // frame and must not be blocked): beginPlay takes play()'s arguments, each playFrame runs one
+    // frame and returns false once play is over, and playStatus is then play()'s result. play() is
+    // beginPlay and playFrame until it returns false.
+    void beginPlay(long frames, const std::string& screenshot, double after);
+    bool playFrame();
+    int playStatus() const { return playStatus_; }
+
     // Runs a scenario file: the runner drives the frames (at the fixed step); each is drawn and
     // presented, paced at the step so that a person can watch. Platform input is not read: the
     // scenario is the only player. The scenario's exit status.
@@ -102,6 +110,12 @@ private:
     double delta_ = 1.0 / 60.0;                        // the next free-play frame's
     double frameBegan_ = 0;  // when the pacer last let a frame start (Clock seconds)
     bool presented_ = false; // a frame has been shown in this window
+    long frameLimit_ = -1;   // free play's, as play() was given them
+    long framesPlayed_ = 0;
+    std::string shot_;
+    double shotAfter_ = 0;
+    bool mayAttract_ = false;
+    int playStatus_ = 0;
     std::unique_ptr<FrameStats> stats_;
     std::string statsFile_;
 };
