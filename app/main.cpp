@@ -16,6 +16,66 @@
 #include "engine/input/Screen.hpp"
 #include "engine/platform/DataDirectory.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/core/World.hpp"
+
+#include <emscripten.h>
+
+namespace {
+// The page's free play: the browser calls one frame per display frame, and main has returned by
+// then, so the runtime and its window live here rather than on main's stack.
+struct PagePlay {
+    std::unique_ptr<village::Runtime> runtime;
+    std::unique_ptr<village::WindowLoop> window;
+};
+PagePlay* pagePlay = nullptr;
+
+// After every frame, so that a flush made in it starts its IndexedDB sync in the same callback: the
+// browser may run no further frame (a page sent to the background gets none). See app/web/store.js.
+EM_JS(void, syncStore, (), {
+    if (Module.villageAfterFrame) Module.villageAfterFrame();
+});
+
+// For the page's tests and measurements: the frames run, when the first ended, the scene shown and
+// when each scene first showed.
+EM_JS(void, notePageScene, (const char* name), {
+    Module.villageFrames = (Module.villageFrames || 0) + 1;
+    if (Module.villageFrames == 1) Module.villageFirstFrameMs = performance.now();
+    var scene = UTF8ToString(name);
+    if (scene != Module.villageScene) {
+        Module.villageScene = scene;
+        Module.villageScenes = (Module.villageScenes || []).concat([[scene, performance.now()]]);
+    }
+});
+
+EM_JS(void, notePageEnd, (int status), {
+    if (Module.onExit) Module.onExit(status);
+});
+
+void notePage(village::Runtime& runtime) {
+    const std::string scene = runtime.running() ? runtime.world().sceneName() : std::string();
+    notePageScene(scene.c_str());
+}
+
+void pageFrame(void*) {
+    const bool going = pagePlay->window->playFrame();
+    syncStore();
+    notePage(*pagePlay->runtime);
+    if (going) return;
+    const int status = pagePlay->window->playStatus();
+    emscripten_cancel_main_loop();
+    pagePlay->window.reset(); // shuts the runtime down, which flushes the store
+    pagePlay->runtime.reset();
+    syncStore(); // the store's last flush, from the shutdown
+    delete pagePlay;
+    pagePlay = nullptr;
+    engine::Log::closeFile();
+    // The runtime is not exited: that would take the file system down under the sync just begun.
+    notePageEnd(status);
+}
+} // namespace
+#endif
+
 int main(int argc, char** argv) {
     using namespace village;
     std::string error;
@@ -99,43 +159,58 @@ int main(int argc, char** argv) {
     if (options->headless && options->windowGiven)
         engine::Screen::setSize(options->windowWidth, options->windowHeight);
 
+#ifdef __EMSCRIPTEN__
+    // The page's canvas fills the browser's window: the game's window starts at its size (in CSS
+    // pixels; the high-density backing store follows from the window's flags) and follows it.
+    if (!options->windowGiven) {
+        options->windowWidth = EM_ASM_INT({ return window.innerWidth; });
+        options->windowHeight = EM_ASM_INT({ return window.innerHeight; });
+    }
+#endif
     int status = 0;
     {
-        Runtime runtime(config);
+        auto runtime = std::make_unique<Runtime>(config);
         if (recorder) {
-            recorder->attach(runtime);
-            runtime.setRecorder(recorder.get());
+            recorder->attach(*runtime);
+            runtime->setRecorder(recorder.get());
         }
         // The window comes first: it hooks into every run, the first one included.
         std::unique_ptr<WindowLoop> window;
         if (!options->headless)
             window =
-                WindowLoop::open(runtime, options->fullscreen, options->windowWidth, options->windowHeight);
+                WindowLoop::open(*runtime, options->fullscreen, options->windowWidth, options->windowHeight);
         if (window && !options->frameStats.empty()) window->recordFrameStats(options->frameStats);
         if (!options->headless && !window) {
             status = 2;
-        } else if (!runtime.boot()) {
+        } else if (!runtime->boot()) {
             // A second game on a store in use stops before anything runs; a scenario's run always ends
             // with its count, even when the game could not start.
-            status = runtime.storeInUse() ? 3 : 2;
+            status = runtime->storeInUse() ? 3 : 2;
             if (!options->scenario.empty()) std::printf("scenario: 0 passed, 0 failed\n");
         } else if (!options->scenario.empty()) {
             status = window ? window->playScenario(options->scenario)
-                            : runScenarioFile(runtime, options->scenario);
+                            : runScenarioFile(*runtime, options->scenario);
         } else if (options->monkey) {
-            status = runMonkey(runtime, options->monkeySeed, options->frames);
+            status = runMonkey(*runtime, options->monkeySeed, options->frames);
         } else if (window) {
+#ifdef __EMSCRIPTEN__
+            window->beginPlay(options->frames, options->screenshot, options->screenshotAfter);
+            pagePlay = new PagePlay{std::move(runtime), std::move(window)};
+            // The browser's display frames drive the loop from here; this call does not return.
+            emscripten_set_main_loop_arg(pageFrame, nullptr, 0, 1);
+#else
             status = window->play(options->frames, options->screenshot, options->screenshotAfter);
+#endif
         } else {
-            for (long f = 0; (options->frames < 0 || f < options->frames) && !runtime.quitRequested(); ++f)
-                runtime.frame();
+            for (long f = 0; (options->frames < 0 || f < options->frames) && !runtime->quitRequested(); ++f)
+                runtime->frame();
         }
         if (recorder) {
             recorder->finish();
-            runtime.setRecorder(nullptr);
+            runtime->setRecorder(nullptr);
             std::fprintf(stderr, "village: the run is recorded in %s\n", recorder->file().c_str());
         }
-        runtime.shutdown();
+        runtime->shutdown();
     }
     removeTree(tempStore);
     engine::Log::closeFile();
