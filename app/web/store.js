@@ -56,6 +56,23 @@ function villageStoreState() {
   return lines.sort().join('\n');
 }
 
+// For the page's tests: a digest of every file in the save folder, as the game sees it now.
+Module.villageStoreDigest = function () {
+  var out = [];
+  try {
+    FS.readdir(villageStoreDir).sort().forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var bytes = FS.readFile(villageStoreDir + '/' + name);
+      var h = 2166136261;
+      for (var i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 16777619) >>> 0;
+      out.push(name + ' ' + bytes.length + ' ' + h.toString(16));
+    });
+  } catch (e) {
+    return '';
+  }
+  return out.join('\n');
+};
+
 var villageSyncRunning = false;
 Module.villageAfterFrame = function () {
   if (villageSyncRunning) return; // its end looks again
