@@ -74,6 +74,13 @@ void pageFrame(void*) {
     notePageEnd(status);
 }
 } // namespace
+
+// The page calls this when it goes out of sight (app/web/store.js): a hidden page gets no display
+// frames, so the frame that pauses the game and flushes the store on going to the background is run
+// here, from the page's own event, once the platform layer has queued that event.
+extern "C" EMSCRIPTEN_KEEPALIVE void villageFrameNow() {
+    if (pagePlay) pageFrame(nullptr);
+}
 #endif
 
 int main(int argc, char** argv) {

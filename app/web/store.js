@@ -73,8 +73,20 @@ Module.villageStoreDigest = function () {
   return out.join('\n');
 };
 
+// Going out of sight: SDL's own listener (added when the window opened, so before this one) queues the
+// event, and a frame is run at once to act on it, since a hidden page gets no further display frames.
+var villageWatchingSight = false;
+function villageWatchSight() {
+  villageWatchingSight = true;
+  var hide = function () {
+    if (document.visibilityState === 'hidden' && Module._villageFrameNow) Module._villageFrameNow();
+  };
+  document.addEventListener('visibilitychange', hide);
+}
+
 var villageSyncRunning = false;
 Module.villageAfterFrame = function () {
+  if (!villageWatchingSight) villageWatchSight();
   if (villageSyncRunning) return; // its end looks again
   var state = villageStoreState();
   if (state === Module.villageStoreSeen) return;

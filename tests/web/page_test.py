@@ -6,6 +6,8 @@
 #   - the page reaches the main menu, with the first frame and the menu's times printed;
 #   - a touch on PLAY opens the garage (PlayerSelection);
 #   - a second tab of the page says the store is in use and does not start the game;
+#   - going out of sight runs a frame at once (a hidden page gets no display frames), in which the
+#     game acts on it (pauses, holds the sound, flushes the store);
 #   - the store as the game left it is read back after a reload (the save folder's files, byte for
 #     byte, through IndexedDB), and the longest flush-to-durable window is printed.
 # Screenshots of the main menu and the garage go to OUT_DIR (default build/web-test). Exit status 0
@@ -124,6 +126,23 @@ def main():
             if garage:
                 time.sleep(1.0)
                 d.save_screenshot(os.path.join(out, "garage.png"))
+
+        # Out of sight, as a phone's browser does when another app comes up: the page's state is
+        # faked (headless Chromium never hides a tab), and the frame must run inside the event itself.
+        ran = d.execute_script("""
+            var before = Module.villageFrames;
+            var set = function (hidden) {
+                Object.defineProperty(document, 'hidden', { configurable: true, get: function () { return hidden; } });
+                Object.defineProperty(document, 'visibilityState', { configurable: true,
+                    get: function () { return hidden ? 'hidden' : 'visible'; } });
+                document.dispatchEvent(new Event('visibilitychange'));
+            };
+            set(true);
+            var ran = Module.villageFrames - before;
+            set(false);
+            delete document.hidden; delete document.visibilityState;
+            return ran;""")
+        check(ran == 1, "going out of sight runs one frame in the event itself (ran %s)" % ran)
 
         # Whatever the run wrote has been synced once nothing is pending; then a reload reads it back.
         until(d, "return !Module.villageStore.pending && Module.villageStore.syncs > 0", 10)
