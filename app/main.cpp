@@ -221,5 +221,9 @@ int main(int argc, char** argv) {
     }
     removeTree(tempStore);
     engine::Log::closeFile();
+#ifdef __EMSCRIPTEN__
+    // A run that ends inside main (a scenario, a frame limit): the page learns its status.
+    notePageEnd(status);
+#endif
     return status;
 }

@@ -10,11 +10,18 @@
 #     game acts on it (pauses, holds the sound, flushes the store);
 #   - the store as the game left it is read back after a reload (the save folder's files, byte for
 #     byte, through IndexedDB), and the longest flush-to-durable window is printed.
+#   - every scenario of assets/scenarios/ runs inside the page, headless at the fixed step (one page
+#     load each, the command line through ?args=), and passes as ctest would judge it natively
+#     ("# options:" and "# expect-output:" among its first two lines); SCENARIO_FILTER=TEXT runs only
+#     those whose name contains TEXT.
 # Screenshots of the main menu and the garage go to OUT_DIR (default build/web-test). Exit status 0
 # when every check held. Uses only Debian's chromium, chromium-driver and python3-selenium.
 import functools
+import glob
 import http.server
 import os
+import re
+import shlex
 import socketserver
 import sys
 import threading
@@ -78,12 +85,53 @@ def scene(d):
     return d.execute_script("return window.Module && Module.villageScene || ''")
 
 
+def frames_pass(d, count):
+    # SwiftShader's frames are slow and vary with the machine's load: wait for frames, not seconds.
+    start = d.execute_script("return Module.villageFrames")
+    until(d, "return Module.villageFrames >= %d" % (start + count), 20)
+
+
 def touch(d, fx, fy):
+    # Held across a few frames, as a finger is: down and up within one frame would be no press.
     x, y = WIDTH * fx, HEIGHT * fy
     point = [{"x": x, "y": y, "id": 1}]
     d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
-    time.sleep(0.15)
+    frames_pass(d, 3)
     d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    frames_pass(d, 2)
+
+
+def scenarios(d, base):
+    repo = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    wanted = os.environ.get("SCENARIO_FILTER", "")
+    began = time.time()
+    ran = 0
+    for script in sorted(glob.glob(os.path.join(repo, "assets", "scenarios", "*.txt"))):
+        name = os.path.basename(script)
+        if wanted not in name:
+            continue
+        options, expected = [], None
+        with open(script) as f:
+            for line in [f.readline(), f.readline()]:
+                m = re.match(r"^# options: (.*)$", line.rstrip("\n"))
+                if m:
+                    options = shlex.split(m.group(1))
+                m = re.match(r"^# expect-output: (.*)$", line.rstrip("\n"))
+                if m:
+                    expected = m.group(1)
+        args = ["--headless"] + options + ["--scenario", "/assets/scenarios/" + name]
+        d.get(base + "?args=" + "+".join(a.replace("+", "%2B") for a in args))
+        status = until(d, "return window.Module && Module.villageExitStatus !== undefined ? "
+                          "String(Module.villageExitStatus) : ''", 300)
+        output = "\n".join(d.execute_script("return window.Module ? Module.villageOutput : []") or [])
+        if expected is not None:
+            ok = re.search(expected, output) is not None
+        else:
+            ok = status == "0"
+        ran += 1
+        if not check(ok, "scenario %s in the page (status %s)" % (name, status or "none: it did not end")):
+            print("\n".join("    " + line for line in output.splitlines()[-15:]))
+    print("page: %d scenarios in %.0f s" % (ran, time.time() - began))
 
 
 def main():
@@ -104,7 +152,7 @@ def main():
             shown = d.execute_script(
                 "return Module.villageScenes.filter(function (s) { return s[0] == 'MainMenu'; })[0][1]")
             print("page: first frame drawn at %.0f ms, main menu at %.0f ms after navigation" % (first, shown))
-            time.sleep(1.0)  # the menu's entrance settles
+            frames_pass(d, 60)  # the menu's entrance settles
             d.save_screenshot(os.path.join(out, "main_menu.png"))
 
         # A second tab of the same page: the store is the first tab's.
@@ -155,6 +203,8 @@ def main():
         until(d, "return window.Module && Module.villageFrames > 0", 60)
         after = d.execute_script("return Module.villageStoreDigest()")
         check(before != "" and after == before, "a reload reads the store back as it was left")
+
+        scenarios(d, url)
     finally:
         d.quit()
         httpd.shutdown()
