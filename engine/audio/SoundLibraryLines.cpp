@@ -55,6 +55,10 @@ using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
 using SetHandler = int (*)(Handler);
 
 void installHandler() {
+#ifdef __EMSCRIPTEN__
+    // A page's sound is the browser's: there is no such library, and dlopen would abort the page.
+    return;
+#else
     // The library the sound system uses, already loaded with it as a rule; loaded here otherwise, and
     // then kept for the process, so that the handler stays with the copy the sound system will use.
     void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
@@ -63,6 +67,7 @@ void installHandler() {
     auto set = reinterpret_cast<SetHandler>(::dlsym(library, "snd_lib_error_set_handler"));
     setLocal = reinterpret_cast<SetLocal>(::dlsym(library, "snd_lib_error_set_local"));
     if (set && setLocal) set(&libraryLine); // without the local handler, quiet steps would speak
+#endif
 }
 
 } // namespace

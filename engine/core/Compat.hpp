@@ -61,4 +61,20 @@ inline char* shortestText(char* first, char* last, float value) {
 #endif
 }
 
+// The same for a double: at most 17 significant digits round-trip.
+inline char* shortestText(char* first, char* last, double value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    auto result = std::to_chars(first, last, value);
+    return result.ec == std::errc() ? result.ptr : first;
+#else
+    const int size = static_cast<int>(last - first);
+    for (int digits = 1; digits <= 17; ++digits) {
+        const int n = std::snprintf(first, static_cast<std::size_t>(size), "%.*g", digits, value);
+        if (n < 0 || n >= size) return first;
+        if (std::strtod(first, nullptr) == value || digits == 17) return first + n;
+    }
+    return first;
+#endif
+}
+
 } // namespace engine::compat

@@ -2,6 +2,7 @@
 // The JSON library appears in this file only.
 #include "engine/data/JsonValue.hpp"
 
+#include "engine/core/Compat.hpp"
 #include "engine/platform/AssetFile.hpp"
 
 #include <nlohmann/json.hpp>
@@ -306,8 +307,8 @@ std::string JsonValue::describe() const {
         return std::to_string(unsignedInteger);
     case Type::Float: {
         char buffer[32];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, number); // the shortest exact form
-        return std::string(buffer, written.ptr);
+        // The shortest exact form.
+        return std::string(buffer, compat::shortestText(buffer, buffer + sizeof buffer, number));
     }
     case Type::String: {
         std::string shown = "\"";
