@@ -25,7 +25,7 @@ Graphic* Button::graphic() const {
 
 Color Button::currentTint() const {
     if (!interactable) return disabledColor;
-    return held_ ? pressedColor : normalColor;
+    return held_ || focused_ ? pressedColor : normalColor;
 }
 
 Button::~Button() {

@@ -19,8 +19,8 @@ class Reflector;
 // still takes touches (it blocks what is below) but does nothing with them.
 //
 // The tint multiplies its target graphic's colour: disabledColor while not interactable,
-// pressedColor while a touch that began on it is held over it, normalColor otherwise; none while
-// the button is not live.
+// pressedColor while a touch that began on it is held over it or while a game controller's focus is
+// on it, normalColor otherwise; none while the button is not live.
 class Button : public Component {
 public:
     bool interactable = true;
@@ -37,6 +37,9 @@ public:
     bool isPressable() const { return isLive() && interactable; }
     // A touch that began on it is held and is over it now.
     bool isHeld() const { return held_; }
+    // A controller's focus is on it (set by whatever moves that focus; the button only shows it).
+    void setFocused(bool on) { focused_ = on; }
+    bool isFocused() const { return focused_; }
     Graphic* graphic() const;
     Color currentTint() const;
 
@@ -50,6 +53,7 @@ private:
     friend class UiSystem;
     UiRegistration registration_;
     bool held_ = false;
+    bool focused_ = false;
 };
 
 } // namespace engine

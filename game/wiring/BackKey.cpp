@@ -9,6 +9,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/wiring/PadFocus.hpp"
 
 namespace {
 // The press already handled: which input and in which frame. Not a game static (nothing reads it and
@@ -21,17 +22,26 @@ Handled handled;
 } // namespace
 
 void BackKey::reflect(engine::Reflector<BackKey>& r) {
-    r.field("onBack", &BackKey::onBack).field("button", &BackKey::button).method("Back", &BackKey::Back);
+    r.field("onBack", &BackKey::onBack)
+        .field("button", &BackKey::button)
+        .field("start", &BackKey::start)
+        .method("Back", &BackKey::Back);
 }
 
 void BackKey::onUpdate() {
     const engine::Input* input = engine::Input::current();
-    if (!input || !input->keyDown("escape")) return;
+    if (!input || !pressedNow(*input)) return;
     const int64_t frame = world().frameCount();
     if (handled.input == input && handled.frame == frame) return;
     if (!buttonReachable()) return;
     handled = {input, frame};
     Back();
+}
+
+bool BackKey::pressedNow(const engine::Input& input) const {
+    if (input.keyDown("escape") || input.padButtonDown("back")) return true;
+    if (start && input.padButtonDown("start")) return true;
+    return input.padButtonDown("b") && PadFocus::anyLive(world());
 }
 
 bool BackKey::buttonReachable() const {

@@ -9,6 +9,7 @@ namespace engine {
 template <class T>
 class Reflector;
 class Button;
+class Input;
 } // namespace engine
 
 // Placed in each screen's data, usually on the Back (or pause) button itself, so that it lives and
@@ -19,6 +20,10 @@ class Button;
 // swallows the key as it would swallow a thumb. `onBack` runs on the key; when it is empty, the
 // button's own onClick runs instead, so the scene data need not repeat the button's calls.
 //
+// The pad's back button is the back key too; so is B while a PadFocus is live (a menu, the pause
+// panel), never in play, where B brakes. With `start` set (the pause and resume controls) the pad's
+// start button answers as well, so that start pauses and resumes.
+//
 // One back key press is handled once: the first live helper to see it in a frame takes it, so a
 // control that a handler shows in the same frame (pause, then the pause panel's resume) does not
 // answer the same press.
@@ -26,6 +31,7 @@ class BackKey : public engine::Component {
 public:
     engine::CallList onBack;
     engine::Ref<engine::Button> button;
+    bool start = false;
 
     static void reflect(engine::Reflector<BackKey>& r);
 
@@ -36,4 +42,5 @@ protected:
 
 private:
     bool buttonReachable() const;
+    bool pressedNow(const engine::Input& input) const;
 };

@@ -7,6 +7,8 @@
 #include "game/wiring/BackKey.hpp"
 #include "game/wiring/CoinBalanceLabel.hpp"
 #include "game/wiring/OncePerShowing.hpp"
+#include "game/wiring/PadButton.hpp"
+#include "game/wiring/PadFocus.hpp"
 #include "game/wiring/PauseInBackground.hpp"
 #include "game/wiring/RecordingMark.hpp"
 #include "game/wiring/ServiceCall.hpp"
@@ -26,6 +28,8 @@ void registerWiringTypes() {
     TypeRegistry::add<ActiveWhile>("ActiveWhile");
     TypeRegistry::add<OncePerShowing>("OncePerShowing");
     TypeRegistry::add<PauseInBackground>("PauseInBackground");
+    TypeRegistry::add<PadButton>("PadButton");
+    TypeRegistry::add<PadFocus>("PadFocus");
     TypeRegistry::add<RecordingMark>("RecordingMark");
 }
 
