@@ -2,6 +2,7 @@
 #include "app/FrameStats.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -12,7 +13,8 @@ namespace {
 // The value below which `fraction` of the sorted samples lie (nearest rank).
 double percentile(const std::vector<double>& sorted, double fraction) {
     if (sorted.empty()) return 0.0;
-    std::size_t rank = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+    std::size_t rank =
+        static_cast<std::size_t>(std::lround(fraction * static_cast<double>(sorted.size() - 1)));
     return sorted[std::min(rank, sorted.size() - 1)];
 }
 

@@ -26,7 +26,7 @@ void linkChildren(const fs::path& from, const fs::path& to) {
 
 std::string build() {
     const fs::path real = defaultAssetsDir();
-    const std::string root = makeTempDir("village-fuzz");
+    std::string root = makeTempDir("village-fuzz");
     // A headless runtime's boot is the one place every type gets registered; its store lives in the
     // scratch root and the runtime is kept for the whole process (the registry outlives parsed files).
     // Careful: it is never destroyed. A static owner would be torn down after the systems' own

@@ -201,7 +201,7 @@ bool readName(const std::string& s, size_t& i, std::string& out, std::string& er
 
 class LineParser {
 public:
-    LineParser(std::vector<Token> tokens, int line) : t_(std::move(tokens)), line_(line) {}
+    explicit LineParser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
 
     bool command(Command& cmd, Failure& fail);
 
@@ -236,7 +236,6 @@ private:
 
     std::vector<Token> t_;
     size_t pos_ = 0;
-    int line_;
 };
 
 bool LineParser::reference(Reference& out, Failure& f) {
@@ -774,7 +773,7 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         Command cmd;
         cmd.line = lineNo;
         for (size_t i = 0; i < tokens.size(); ++i) cmd.text += (i ? " " : "") + tokens[i].raw;
-        LineParser p(std::move(tokens), lineNo);
+        LineParser p(std::move(tokens));
         if (!p.command(cmd, fail)) {
             error = {file, lineNo, fail.column, fail.message};
             return std::nullopt;

@@ -174,9 +174,12 @@ void Instantiate200Templates(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 200; ++i) {
+            const int row = i / 20; // a grid 20 wide, 3 units apart
+            const int column = i % 20;
             made[static_cast<size_t>(i)] = engine::instantiate(
-                pine, {static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3}, engine::Quat{});
+                pine, {static_cast<float>(column) * 3, 0, static_cast<float>(row) * 3}, engine::Quat{});
+        }
         const double t = secondsSince(start);
         seconds += t;
         state.SetIterationTime(t);

@@ -49,7 +49,8 @@ void Statics::add(std::string_view cls, std::string_view field, bool* value, boo
 void Statics::add(std::string_view cls, std::string_view field, std::string* value, std::string start) {
     *value = start;
     addEntry(
-        cls, field, [value, start] { *value = start; }, [value] { return StaticValue{*value}; });
+        cls, field, [value, start = std::move(start)] { *value = start; },
+        [value] { return StaticValue{*value}; });
 }
 
 void Statics::addResetHook(std::string_view name, std::function<void()> reset) {

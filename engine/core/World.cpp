@@ -176,7 +176,7 @@ bool World::invoke(Component* component, std::string_view callback, const std::f
 void World::reportFault(Component* component, std::string_view callback, std::exception_ptr fault) {
     ++faults_;
     try {
-        std::rethrow_exception(fault);
+        std::rethrow_exception(std::move(fault));
     } catch (const std::exception& e) {
         Log::error(component->typeName() + "." + std::string(callback) + ": " + e.what());
     } catch (...) {
@@ -313,6 +313,7 @@ void World::endBuild(const std::vector<Object*>& builtRoots) {
     --building_;
     if (building()) return;
     std::vector<Ref<Object>> refs;
+    refs.reserve(builtRoots.size());
     for (Object* r : builtRoots) refs.push_back(r->ref());
     for (auto& r : refs) {
         Object* o = r.get();

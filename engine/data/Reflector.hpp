@@ -240,6 +240,8 @@ struct ValueTraits<List<E>> : ValueTraits<std::vector<E>> {
     }
 };
 
+// The type parameter stands where a type goes (Type&), which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENGINE_ASSET_TRAITS(Type, FK)                                                                        \
     template <>                                                                                              \
     struct ValueTraits<Type> {                                                                               \
@@ -260,6 +262,7 @@ ENGINE_ASSET_TRAITS(TextureAsset, Texture)
 ENGINE_ASSET_TRAITS(MaterialAsset, Material)
 ENGINE_ASSET_TRAITS(AudioClipAsset, AudioClip)
 #undef ENGINE_ASSET_TRAITS
+// NOLINTEND(bugprone-macro-parentheses)
 
 template <>
 struct ValueTraits<TemplateRef> {

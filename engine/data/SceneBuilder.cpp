@@ -181,7 +181,11 @@ const Value* resolve(const ValueDef& s, const std::vector<Object*>& slots, Value
             Value inner;
             const Value* r = resolve(item, slots, inner, error);
             if (!r) return nullptr;
-            storage.items.push_back(r == &inner ? std::move(inner) : *r);
+            // Not a conditional: with a const lvalue on one side it copies `inner` too.
+            if (r == &inner)
+                storage.items.push_back(std::move(inner));
+            else
+                storage.items.push_back(*r);
         }
         return &storage;
     }
@@ -191,7 +195,10 @@ const Value* resolve(const ValueDef& s, const std::vector<Object*>& slots, Value
             Value inner;
             const Value* r = resolve(field, slots, inner, error);
             if (!r) return nullptr;
-            storage.fields.emplace_back(name, r == &inner ? std::move(inner) : *r);
+            if (r == &inner)
+                storage.fields.emplace_back(name, std::move(inner));
+            else
+                storage.fields.emplace_back(name, *r);
         }
         return &storage;
     }

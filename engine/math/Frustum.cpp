@@ -27,8 +27,8 @@ Frustum frustumOf(const Mat4& viewProjection) {
     Frustum f;
     for (int axis = 0; axis < 3; ++axis) {
         const std::array<float, 4> c = row(viewProjection, axis);
-        f.planes[static_cast<std::size_t>(axis * 2)] = planeOf(w, c, -1.0f);    // c >= -w
-        f.planes[static_cast<std::size_t>(axis * 2 + 1)] = planeOf(w, c, 1.0f); // c <= w
+        f.planes[static_cast<std::size_t>(axis) * 2] = planeOf(w, c, -1.0f);    // c >= -w
+        f.planes[static_cast<std::size_t>(axis) * 2 + 1] = planeOf(w, c, 1.0f); // c <= w
     }
     return f;
 }

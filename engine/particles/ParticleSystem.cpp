@@ -204,7 +204,7 @@ void ParticleSystem::reportTriggers() {
                 r.contact = contact;
                 r.contact.other = self.ref();
                 r.contact.otherCollider = Ref<Component>(this);
-                reports_.push_back(std::move(r));
+                reports_.push_back(r);
             }
             if (Collider* collider = firstLiveCollider(*o); collider && !contains(p.struck, hit)) {
                 p.struck.push_back(hit);
@@ -213,7 +213,7 @@ void ParticleSystem::reportTriggers() {
                 r.contact = contact;
                 r.contact.other = hit;
                 r.contact.otherCollider = Ref<Component>(collider);
-                own.push_back(std::move(r));
+                own.push_back(r);
             }
         }
     }
@@ -221,7 +221,7 @@ void ParticleSystem::reportTriggers() {
     // every receiver and hearer is looked up again through its handle.
     std::vector<Report> reports;
     reports.swap(reports_);
-    for (Report& r : own) reports.push_back(std::move(r));
+    reports.insert(reports.end(), own.begin(), own.end());
     for (const Report& r : reports) {
         Object* receiver = r.receiver.get();
         if (!receiver) continue;

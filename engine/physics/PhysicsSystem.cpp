@@ -31,6 +31,7 @@ constexpr double kStepTolerance = 1e-9;
 // Bit-exact: the same chain of transforms gives the same bits, and any write by game code, however
 // small, is a change to push.
 bool sameMatrix(const Mat4& a, const Mat4& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
     return std::memcmp(a.m, b.m, sizeof a.m) == 0;
 }
 

@@ -506,7 +506,7 @@ std::string userDataDirectory() {
     }
     Log::warning(std::string("platform: no data directory is known (") + SDL_GetError() +
                  "); keeping the game's data under the current directory");
-    const std::string local = std::string("./") + appName;
+    std::string local = std::string("./") + appName;
     std::error_code ec;
     std::filesystem::create_directories(local, ec);
     return local;

@@ -220,6 +220,7 @@ std::vector<std::string> PrefStore::asideCopies() const {
         return x.stamp != y.stamp ? x.stamp > y.stamp : x.n > y.n;
     });
     std::vector<std::string> paths;
+    paths.reserve(found.size());
     for (auto& f : found) paths.push_back(std::move(f.path));
     return paths;
 }

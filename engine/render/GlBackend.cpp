@@ -95,6 +95,8 @@ struct Gl {
 
     // False, naming the first missing function, when the driver lacks one.
     bool load(Window::GlLoader loader) {
+// `type` stands where a type goes, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VILLAGE_GL_LOAD(type, name)                                                                          \
     name = reinterpret_cast<type>(loader("gl" #name));                                                       \
     if (!name) {                                                                                             \
@@ -103,6 +105,7 @@ struct Gl {
     }
         VILLAGE_GL_FUNCTIONS(VILLAGE_GL_LOAD)
 #undef VILLAGE_GL_LOAD
+        // NOLINTEND(bugprone-macro-parentheses)
         return true;
     }
 };
@@ -386,6 +389,7 @@ struct Renderer::State {
         auto attrib = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, std::size_t offset) {
             gl.EnableVertexAttribArray(index);
             gl.VertexAttribPointer(index, size, type, normalized, sizeof(Vertex2D),
+                                   // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets so
                                    reinterpret_cast<const void*>(offset));
         };
         attrib(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex2D, x));
@@ -786,6 +790,7 @@ MeshHandle Renderer::uploadMesh(const MeshData& mesh) {
         static constexpr std::size_t offsets[] = {0, 3, 6};
         gl.EnableVertexAttribArray(a);
         gl.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                               // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets so
                                reinterpret_cast<const void*>(offsets[a] * sizeof(float)));
     }
     gl.BindVertexArray(0);

@@ -152,7 +152,7 @@ GlyphBitmap Fonts::rasterize(FontWeight weight, int sizePx, char32_t codepoint) 
         g.coverage.resize(std::size_t(g.width) * std::size_t(g.height));
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
-                g.coverage[std::size_t(y * g.width + x)] = alpha(x0 + x, y0 + y);
+                g.coverage[std::size_t(y) * std::size_t(g.width) + std::size_t(x)] = alpha(x0 + x, y0 + y);
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);

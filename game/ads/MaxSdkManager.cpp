@@ -130,7 +130,7 @@ void MaxSdkManager::onFirstFrame() {
     });
 }
 
-void MaxSdkManager::CreateAdView(bool success, std::string error) {
+void MaxSdkManager::CreateAdView(bool success, const std::string& error) {
     (void)success;
     (void)error;
     fetchAndHideViews();
@@ -204,6 +204,6 @@ void MaxSdkManager::OnPlayerSelectionEvent() {
 void MaxSdkManager::OnCrossPromoEvent() {
     sendEvent("cross_promo");
 }
-void MaxSdkManager::EventLog(std::string str) {
+void MaxSdkManager::EventLog(const std::string& str) {
     sendEvent(str);
 }

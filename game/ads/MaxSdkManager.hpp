@@ -41,7 +41,7 @@ public:
     bool isRewardedAvailable() const;
     void ShowRewarded();
     void UserRewarded();
-    void CreateAdView(bool success, std::string error);
+    void CreateAdView(bool success, const std::string& error);
     void ShowSplashAd();
     void RateUs();
     void MoreFun();
@@ -53,7 +53,7 @@ public:
     void OnInterstitialShownEvent();
     void OnPlayerSelectionEvent();
     void OnCrossPromoEvent();
-    void EventLog(std::string str);
+    void EventLog(const std::string& str);
 
 protected:
     void onCreated() override;

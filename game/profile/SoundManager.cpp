@@ -78,11 +78,11 @@ void SoundManager::PlayBtnClickSound() {
 void SoundManager::PlayBackBtnClickSound() {
     playEffect(&backBtnClickClip);
 }
-void SoundManager::PlaySound(std::string fileName) {
+void SoundManager::PlaySound(const std::string& fileName) {
     playEffect(findClip(fileName));
 }
 
-void SoundManager::PlayBGMusic(std::string fileName) {
+void SoundManager::PlayBGMusic(const std::string& fileName) {
     if (placeholder_) return;
     if (const engine::AudioClipAsset* clip = findClip(fileName)) _audioSourceMusic->setClip(clip->name);
     if (!_audioSourceMusic->hasClip()) return;

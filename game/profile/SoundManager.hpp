@@ -33,8 +33,8 @@ public:
 
     void PlayBtnClickSound();
     void PlayBackBtnClickSound();
-    void PlaySound(std::string fileName);
-    void PlayBGMusic(std::string fileName);
+    void PlaySound(const std::string& fileName);
+    void PlayBGMusic(const std::string& fileName);
     void StopBgMusic();
     bool isSoundON() const;
     bool isMusicON() const;

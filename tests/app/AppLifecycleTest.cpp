@@ -1,5 +1,6 @@
 // tests/app/AppLifecycleTest.cpp — going out of sight and coming back, through the real runtime, headless:
 // the same events the window loop passes on between frames.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,7 +47,7 @@ protected:
 
     engine::World& world() { return runtime->world(); }
     void seconds(double s) {
-        for (int f = 0; f < int(s * framesPerSecond + 0.5); ++f) runtime->frame();
+        for (int f = 0; f < int(std::lround(s * framesPerSecond)); ++f) runtime->frame();
     }
     // Level 1 of a mode, past its intro: the gameplay panel is up and the game runs.
     void play(int mode) {

@@ -1,5 +1,6 @@
 // tests/engine/audio/WavBytes.hpp — builds WAV files byte by byte for the audio tests, good and broken.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +93,7 @@ inline Bytes wavFile(const WavFormat& f, std::int64_t frames) {
 
 // A 16-bit mono clip lasting `seconds` at 22050 Hz.
 inline Bytes wavSeconds(double seconds) {
-    return wavFile({}, static_cast<std::int64_t>(seconds * 22050 + 0.5));
+    return wavFile({}, static_cast<std::int64_t>(std::llround(seconds * 22050)));
 }
 
 // An asset root of its own in the temporary folder, removed at the end of the test.

@@ -121,6 +121,7 @@ engine::Mat4 derived(const Object& o) {
 }
 
 bool sameBits(const engine::Mat4& a, const engine::Mat4& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
     return std::memcmp(a.m, b.m, sizeof a.m) == 0;
 }
 

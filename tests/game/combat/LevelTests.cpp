@@ -1,6 +1,5 @@
 // tests/game/combat/LevelTests.cpp — level activation, the spawn before the bike start, and the
 // switches between bike and foot with their fades and the minimap.
-#include <ranges>
 #include <string>
 
 #include "CombatFixture.hpp"
@@ -24,9 +23,7 @@ protected:
     engine::Object* mapTarget() { return comp<MapProbe>("/Minimap").target.get(); }
     int activeLevels() {
         int n = 0;
-        for (engine::Object* l :
-             obj("/Levels").children() | std::views::transform([](auto& p) { return p.get(); }))
-            n += l->activeSelf();
+        for (const auto& l : obj("/Levels").children()) n += l->activeSelf();
         return n;
     }
 };

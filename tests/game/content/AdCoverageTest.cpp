@@ -1,5 +1,6 @@
 // tests/game/content/AdCoverageTest.cpp — no ad view covers a control: every scene and panel state of the
 // real content, reached through its own controls, on a 16:9 screen and on a phone-wide one.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,7 +199,7 @@ private:
     static constexpr int64_t kFinger = 11, kHoldFinger = 12;
 
     int framesOf(double seconds) const {
-        return std::max(1, static_cast<int>(seconds / runtime_.config().step + 0.5));
+        return std::max(1, static_cast<int>(std::lround(seconds / runtime_.config().step)));
     }
     void tap(engine::Button& b) {
         Vec2 at = runtime_.ui().center(b.object());

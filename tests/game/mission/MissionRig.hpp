@@ -1,6 +1,7 @@
 // tests/game/mission/MissionRig.hpp — a headless play scene for the mission tests: world, physics, UI,
 // audio, services and a scratch preference store, with the fixture scenes loaded by name.
 #pragma once
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,7 @@ public:
     // Loads a scene file by path (against the rig's assets) and runs its first frame.
     void loadFile(const std::string& path, const std::string& scene);
     void frames(int n);
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
 
     engine::Object& find(const std::string& name) const;
     bool active(const std::string& name) const { return find(name).activeInHierarchy(); }

@@ -38,7 +38,7 @@ protected:
         world.endBuild({level, player});
     }
     void seconds(double s) {
-        for (int k = 0; k < static_cast<int>(s * 60.0 + 0.5); ++k) world.frame();
+        for (int k = 0; k < static_cast<int>(std::lround(s * 60.0)); ++k) world.frame();
     }
     kit::EnemyAI* enemy(engine::Vec3 at) {
         engine::Object* e = world.createObject("Enemy");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include <memory>
 #include <vector>
@@ -57,7 +58,7 @@ protected:
     void frames(int n) {
         for (int k = 0; k < n; ++k) world.frame();
     }
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
     engine::Object* ground() {
         engine::Object* g = make("Ground");
         g->transform().setPosition({0, -0.5f, 0});
