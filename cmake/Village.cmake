@@ -30,9 +30,11 @@ function(village_module name)
     endif()
 endfunction()
 
-# village_tests(NAME [DEPS lib...]): a GoogleTest executable from every .cpp in the calling folder.
+# village_tests(NAME [DEPS lib...] [LABELS label...]): a GoogleTest executable from every .cpp in the
+# calling folder; every test in it carries the labels ("threads": it starts threads or forks, and the
+# tsan preset runs it).
 function(village_tests name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         message(FATAL_ERROR "${name}: no test sources in ${CMAKE_CURRENT_SOURCE_DIR}")
@@ -41,5 +43,9 @@ function(village_tests name)
     # Tests share their fixtures and rigs across folders ("tests/engine/core/CoreFixture.hpp").
     village_include_view(${name} PRIVATE tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    if(ARG_LABELS)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    endif()
 endfunction()
