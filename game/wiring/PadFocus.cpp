@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include "engine/core/Object.hpp"
@@ -14,13 +13,6 @@
 #include "engine/ui/UiSystem.hpp"
 
 namespace {
-// The pad press already handled: which input and in which frame (as BackKey keeps its key's).
-struct Handled {
-    const engine::Input* input = nullptr;
-    int64_t frame = -1;
-};
-Handled handled;
-
 bool inSubtree(const engine::Object& o, const engine::Object& root) {
     for (const engine::Object* p = &o; p; p = p->parent())
         if (p == &root) return true;
@@ -63,8 +55,9 @@ void PadFocus::focus(engine::Button* b) {
 engine::Button* PadFocus::nearestToward(const std::vector<engine::Button*>& among, const engine::UiSystem& ui,
                                         engine::Vec2 from, engine::Vec2 direction,
                                         const engine::Button* skip) {
-    // Distance along the direction, with the sideways offset weighing more, so that the button
-    // straight ahead wins over a nearer one far off to the side.
+    // Only buttons within 60 degrees of the direction count (a press to the right never lands on
+    // something mostly below); among them the distance along it, with the sideways offset weighing
+    // more, so that the button straight ahead wins over a nearer one off to the side.
     engine::Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (engine::Button* b : among) {
@@ -72,7 +65,7 @@ engine::Button* PadFocus::nearestToward(const std::vector<engine::Button*>& amon
         const engine::Vec2 d = ui.center(b->object()) - from;
         const float along = d.x * direction.x + d.y * direction.y;
         const float across = std::fabs(d.x * direction.y - d.y * direction.x);
-        if (along <= 0.5f) continue;
+        if (along <= 0.5f || across > 1.7f * along) continue;
         const float score = along + 3.0f * across;
         if (score < bestScore) {
             bestScore = score;
@@ -105,11 +98,14 @@ void PadFocus::onUpdate() {
         }
         return;
     }
-    const int64_t frame = world().frameCount();
-    if (handled.input == input && handled.frame == frame) return;
-    handled = {input, frame};
-
+    // One press, one helper: the first live one in scene order that reaches a button (a dialog's own
+    // helper when the dialog covers the screen's).
     const std::vector<engine::Button*> candidates = reachable(*ui);
+    for (const PadFocus* other : world().findAll<PadFocus>()) {
+        if (other == this) break;
+        if (!other->reachable(*ui).empty()) return;
+    }
+    if (candidates.empty()) return;
     engine::Button* current = focus_.get();
     if (current && std::find(candidates.begin(), candidates.end(), current) == candidates.end())
         current = nullptr;

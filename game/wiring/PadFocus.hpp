@@ -19,14 +19,14 @@ class World;
 // own subtree that a touch at their centre would press: pressable, and the topmost thing there, so a
 // dialog on top takes the focus as it would take a thumb. Nothing shows until the pad is used.
 //
-// The d-pad moves the focus to the nearest reachable button in that direction (nothing when there is
-// none). A presses the focused button, running its onClick as a press would. With no focus yet, the
-// first d-pad press or A focuses `first` (the screen's primary control: PLAY, NEXT) when it is
+// The d-pad moves the focus to the nearest reachable button within 60 degrees of that direction
+// (nowhere when there is none). A presses the focused button, running its onClick as a press would. With no
+// focus yet, the first d-pad press or A focuses `first` (the screen's primary control: PLAY, NEXT) when it is
 // reachable, else the top-left reachable button; an A that focuses `first` also presses it, so a
 // single A on the main menu plays. A focused button that stops being reachable loses the focus.
 //
 // Not placed in play: there A and the d-pad are the vehicle's and the rider's. One pad press is
-// handled once per frame, by the first live helper to see it.
+// handled by one helper: the first live one in scene order that reaches any button.
 class PadFocus : public engine::Component {
 public:
     engine::Ref<engine::Button> first;
