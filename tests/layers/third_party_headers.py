@@ -11,8 +11,10 @@ import sys
 # is never listed, since no library type may reach a header. Adding a library means adding its row here
 # with the one file that wraps it.
 LIBRARIES = [
+    # The pad test attaches SDL's virtual joystick, which only SDL itself can make.
     ("SDL", r"SDL2/SDL(?!_mixer|_ttf)\w*\.h|SDL(?!_mixer|_ttf)\w*\.h",
-     ["engine/platform/SdlBackend.cpp", "engine/audio/MixerBackend.cpp"]),
+     ["engine/platform/SdlBackend.cpp", "engine/audio/MixerBackend.cpp",
+      "tests/engine/platform/SdlBackendPadTest.cpp"]),
     ("SDL_mixer", r"(SDL2/)?SDL_mixer\.h", ["engine/audio/MixerBackend.cpp"]),
     ("SDL_ttf", r"(SDL2/)?SDL_ttf\.h", ["engine/render/TtfBackend.cpp"]),
     ("GL", r"(GL|GLES\d?|EGL|KHR)/\w+\.h", ["engine/render/GlBackend.cpp"]),
