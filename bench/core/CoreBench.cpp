@@ -1,11 +1,16 @@
 // bench/core/CoreBench.cpp — the world's frame against bare loops doing the same calls: every-frame
-// dispatch of 10,000 live components, 10,000 waiting sequences none of which is due, and 10,000 due
-// sequences resumed in one frame. Each benchmark times both sides in the same process, interleaved,
-// and reports them as counters (engine_us, baseline_us, ratio) so that machine noise hits both.
+// dispatch of 10,000 live components, 10,000 waiting sequences none of which is due, 10,000 due
+// sequences resumed in one frame, and sequences with varied waits beside a binary heap of coroutines.
+// Each benchmark times both sides in the same process, interleaved, and reports them as counters
+// (engine_us, baseline_us, ratio) so that machine noise hits both.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <coroutine>
+#include <cstdint>
+#include <exception>
 #include <memory>
+#include <queue>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -196,6 +201,146 @@ void Resume10kDueSequences(benchmark::State& state) {
     state.counters["frame_us"] = engineSeconds / static_cast<double>(state.iterations()) * 1e6;
 }
 BENCHMARK(Resume10kDueSequences)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// A small random stream for the varied waits, the same on both sides of a comparison.
+struct WaitStream {
+    uint64_t state = 0x9e3779b97f4a7c15ull;
+    long draws = 0; // one per wait begun, so one per resume after the first waits
+    double next() { // uniform in [1/60 s, 0.25 s]
+        ++draws;
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return 1.0 / 60.0 + static_cast<double>(state >> 11) * 0x1.0p-53 * (0.25 - 1.0 / 60.0);
+    }
+};
+
+// Sequences that wait a random time each (between one fixed step and a quarter second), the case in
+// which due times arrive in no order.
+class VariedStepper : public engine::Component {
+public:
+    void begin(WaitStream* waits) {
+        waits_ = waits;
+        start(run(), "varied");
+    }
+    Motion motion;
+
+private:
+    engine::Sequence run() {
+        for (;;) {
+            co_await wait(waits_->next());
+            stepCount(motion);
+        }
+    }
+    WaitStream* waits_ = nullptr;
+};
+
+// The plain answer the queue is measured against: a binary heap (std::priority_queue) of coroutine
+// handles keyed on (due time, start order), drained each frame up to the frame's time.
+class HeapScheduler {
+public:
+    struct Item {
+        double due;
+        uint64_t order;
+        std::coroutine_handle<> handle;
+    };
+    struct Later {
+        bool operator()(const Item& a, const Item& b) const {
+            return a.due > b.due || (a.due == b.due && a.order > b.order);
+        }
+    };
+    struct Task {
+        struct promise_type {
+            Task get_return_object() { return {}; }
+            std::suspend_never initial_suspend() noexcept { return {}; }
+            std::suspend_never final_suspend() noexcept { return {}; }
+            void return_void() {}
+            void unhandled_exception() { std::terminate(); }
+        };
+    };
+    struct Wait {
+        HeapScheduler& scheduler;
+        double seconds;
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> h) {
+            scheduler.heap_.push({scheduler.now_ + seconds, scheduler.order_++, h});
+        }
+        void await_resume() const {}
+    };
+    Wait wait(double seconds) { return {*this, seconds}; }
+    void frame(double step) {
+        now_ += step;
+        while (!heap_.empty() && heap_.top().due <= now_) {
+            const std::coroutine_handle<> h = heap_.top().handle;
+            heap_.pop();
+            h.resume();
+        }
+    }
+    ~HeapScheduler() {
+        while (!heap_.empty()) {
+            heap_.top().handle.destroy();
+            heap_.pop();
+        }
+    }
+
+private:
+    std::priority_queue<Item, std::vector<Item>, Later> heap_;
+    double now_ = 0;
+    uint64_t order_ = 0;
+};
+
+HeapScheduler::Task heapStepper(HeapScheduler& scheduler, WaitStream& waits, Motion& motion) {
+    for (;;) {
+        co_await scheduler.wait(waits.next());
+        stepCount(motion);
+    }
+}
+
+// n sequences with random waits in the world, beside the same n on the heap; the frame's fixed part
+// (an empty world's frame) is subtracted from the world's side. Reported per resume.
+void ResumeVariedWaits(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    engine::World world;
+    WaitStream worldWaits, heapWaits;
+    std::vector<VariedStepper*> steppers;
+    steppers.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        steppers.push_back(world.createObject("Stepper")->addComponent<VariedStepper>());
+        steppers.back()->begin(&worldWaits);
+    }
+    HeapScheduler heap;
+    std::vector<Motion> heapMotion(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) heapStepper(heap, heapWaits, heapMotion[static_cast<size_t>(i)]);
+    engine::World empty;
+    // Past the start-up (every first wait set in one frame) into the steady mix of due times.
+    for (int i = 0; i < 60; ++i) {
+        world.frame();
+        heap.frame(1.0 / 60.0);
+        empty.frame();
+    }
+    const long worldBefore = worldWaits.draws, heapBefore = heapWaits.draws;
+    double engineSeconds = 0, baselineSeconds = 0, frameSeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        world.frame();
+        engineSeconds += secondsSince(start);
+        start = Clock::now();
+        empty.frame();
+        frameSeconds += secondsSince(start);
+        start = Clock::now();
+        heap.frame(1.0 / 60.0);
+        baselineSeconds += secondsSince(start);
+    }
+    const auto worldResumes = static_cast<double>(worldWaits.draws - worldBefore);
+    const auto heapResumes = static_cast<double>(heapWaits.draws - heapBefore);
+    if (worldResumes == 0 || heapResumes == 0) state.SkipWithError("no sequence was resumed");
+    report(state, engineSeconds - frameSeconds, baselineSeconds);
+    state.counters["engine_ns_per_resume"] = (engineSeconds - frameSeconds) / worldResumes * 1e9;
+    state.counters["heap_ns_per_resume"] = baselineSeconds / heapResumes * 1e9;
+    // Per resume, so that a small difference in how many fell due does not tilt the ratio.
+    state.counters["ratio"] = state.counters["engine_ns_per_resume"] / state.counters["heap_ns_per_resume"];
+}
+BENCHMARK(ResumeVariedWaits)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 
