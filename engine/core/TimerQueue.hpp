@@ -48,6 +48,13 @@ struct TimerLater {
         return a.due > b.due || (a.due == b.due && a.ticket > b.ticket);
     }
 };
+// The same order for sorting and merging: true when `a` comes before `b`.
+struct TimerEarlier {
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return TimerLater{}(b, a);
+    }
+};
 
 // A FIFO on one reused buffer: timers that fall due every frame cycle through the same memory instead
 // of allocating and freeing deque blocks as they go.
@@ -126,8 +133,11 @@ private:
 // in that order already: a game uses a few fixed delays, and one delay counted from a time that only
 // grows gives growing due times. So an entry joins the sorted run whose last entry it follows most
 // closely (O(1) push and pop, no sifting through thousands of waiting entries); only an entry that
-// follows none of the few runs goes to a binary heap. The front is the least of the run fronts and the
+// follows none of the runs goes to a binary heap. The front is the least of the run fronts and the
 // heap's top. Tickets are unique, so the order is total and the same as one heap would give.
+// Waits of varied length hand their entries back in no order: a batch's handed-back entries are
+// sorted together and become a run of their own, so a frame's due entries lie in a few sorted runs
+// (about one per frame of the longest wait) and are merged in one pass, not sifted one by one.
 template <class Entry>
 class TimerQueue {
 public:
@@ -156,57 +166,52 @@ public:
     // in the loop would have to be read again. `fire` may also push; an entry pushed or handed back is
     // fired in the same drain only if it comes before `bound`, and then not necessarily in order (step
     // 7 fires none of those: they began in its frame).
-    // The front run is taken in batches: its entries are fired where they lie, up to the least front
-    // of the other runs and the heap, and popped together afterwards, so that the thousands falling
-    // due in one frame cost no search for the next front each.
+    // Entries are taken in batches, so that the thousands falling due in one frame cost no search for
+    // the next front each: the due entries of one run are fired where they lie and popped together
+    // afterwards; due entries of several runs, or of the heap, are merged first.
     template <class Fire>
     void drain(const TimerKey& bound, Fire&& fire) {
         assert(!draining_ && "TimerQueue::drain: a fire may not drain the queue it was called from");
         draining_ = true;
         while (size_ != 0) {
             if (TimerLater{}(top(), bound)) break;
-            if (front_ == kRuns) {
-                const Entry e = heap_.front();
-                pop();
-                Entry next;
-                if (fire(e, next)) push(next);
-                continue;
-            }
+            // Entries due in one run alone are fired where they lie. Due in several runs or in the
+            // heap, they are taken out first and merged into one order (merged_), then fired.
+            const bool gathered = front_ == kRuns || dueSources(bound) > 1;
             const size_t r = front_;
-            TimerKey end = bound;
-            if (!heap_.empty() && TimerLater{}(end, heap_.front()))
-                end = {heap_.front().due, heap_.front().ticket};
-            for (unsigned rest = occupied_ & ~(1u << r); rest != 0; rest &= rest - 1) {
-                const Entry& f = runs_[static_cast<size_t>(std::countr_zero(rest))].front();
-                if (TimerLater{}(end, f)) end = {f.due, f.ticket};
-            }
-            Ring<Entry>& run = runs_[r];
-            // The batch: the entries up to `end`, counted before any fires (the front is one of them).
+            Ring<Entry>* const run = gathered ? nullptr : &runs_[r];
+            // The batch: the entries up to `bound`, counted before any fires (the front is one of them).
             // Pushes only append to a ring, so their places stay put while they fire.
-            const size_t n = run.countUpTo(end);
+            const size_t n = gathered ? gatherDue(bound) : run->countUpTo(bound);
             Entry* const next = handBack(n); // room for one each; not touched by pushes
             Entry* out = next;
             // The batch is read where it lies, a contiguous stretch at a time. A push while it fires
             // may grow the ring; the ring then keeps its old buffer until the batch is done, so the
-            // stretch being read stays valid (and unchanged: pushes only append).
-            run.keepOldBuffers(true);
+            // stretch being read stays valid (and unchanged: pushes only append). One loop serves
+            // both kinds of batch: a second call of `fire` would keep it from being inlined.
+            if (run) run->keepOldBuffers(true);
             for (size_t done = 0; done < n;) {
-                const Entry* e = run.stretch(done);
-                const Entry* const stop = e + std::min(n - done, run.stretchLength(done));
+                const Entry* e = gathered ? merged_.data() + done : run->stretch(done);
+                const Entry* const stop =
+                    e + (gathered ? n - done : std::min(n - done, run->stretchLength(done)));
                 done += static_cast<size_t>(stop - e);
                 for (; e != stop; ++e)
                     if (fire(*e, *out)) ++out;
             }
-            run.keepOldBuffers(false);
             const size_t handedBack = static_cast<size_t>(out - next);
-            run.pop_front(n);
+            const bool ordered = inOrder(next, handedBack);
+            if (gathered) { // already out of the queue
+                pushAll(next, handedBack, ordered);
+                continue;
+            }
+            run->keepOldBuffers(false);
+            run->pop_front(n);
             size_ -= n;
-            if (run.empty()) emptied(r);
+            if (run->empty()) emptied(r);
             // The steady state: every entry of the run fell due and waits again. Then the handed-back
             // entries become the run as they lie, without a copy.
-            const bool ordered = inOrder(next, handedBack);
-            if (run.empty() && handedBack != 0 && ordered) {
-                run.swapBuffer(handBack_, handBackCapacity_, handedBack);
+            if (run->empty() && handedBack != 0 && ordered) {
+                run->swapBuffer(handBack_, handBackCapacity_, handedBack);
                 occupied_ |= 1u << r;
                 last_ = r;
                 lastBack_ = {next[handedBack - 1].due, next[handedBack - 1].ticket};
@@ -232,7 +237,18 @@ public:
     }
 
 private:
-    static constexpr size_t kRuns = 8;
+    static constexpr size_t kRuns = 32; // a bit each in `occupied_`
+
+    // How many of the runs and the heap hold an entry that does not come after `bound`.
+    size_t dueSources(const TimerKey& bound) const {
+        size_t n = !heap_.empty() && !TimerLater{}(heap_.front(), bound) ? 1 : 0;
+        for (unsigned rest = occupied_; rest != 0; rest &= rest - 1)
+            n += !TimerLater{}(runs_[static_cast<size_t>(std::countr_zero(rest))].front(), bound) ? 1 : 0;
+        return n;
+    }
+
+    // Moves every entry not after `bound` into merged_, in order, and returns how many.
+    [[gnu::noinline]] size_t gatherDue(const TimerKey& bound); // in TimerQueue.cpp
 
     // Room for n handed-back entries; a power of two, so that a run can take the buffer as its own.
     Entry* handBack(size_t n) {
@@ -253,11 +269,11 @@ private:
     }
 
     // Handed-back entries in order (`ordered`, from inOrder) that follow the latest push go in with
-    // one append.
-    void pushAll(const Entry* entries, size_t n, bool ordered) {
+    // one append; others are sorted and go to a run of their own (pushAllApart).
+    void pushAll(Entry* entries, size_t n, bool ordered) {
         if (n == 0) return;
         if (!ordered || !TimerLater{}(entries[0], lastBack_)) {
-            for (size_t i = 0; i < n; ++i) push(entries[i]);
+            pushAllApart(entries, n, ordered);
             return;
         }
         runs_[last_].append(entries, n);
@@ -266,7 +282,8 @@ private:
         if (front_ != last_ && TimerLater{}(top(), entries[0])) front_ = last_;
     }
 
-    [[gnu::noinline]] void pushSearching(Entry e); // in TimerQueue.cpp
+    [[gnu::noinline]] void pushSearching(Entry e);                               // in TimerQueue.cpp
+    [[gnu::noinline]] void pushAllApart(Entry* entries, size_t n, bool ordered); // in TimerQueue.cpp
 
     void emptied(size_t r) {
         occupied_ &= ~(1u << r);
@@ -297,6 +314,7 @@ private:
     size_t size_ = 0;
     std::unique_ptr<Entry[]> handBack_; // a drain's batch puts its waiting-again entries here
     size_t handBackCapacity_ = 0;
+    std::vector<Entry> merged_, mergeSpare_; // a gathered batch, and room to merge them
     bool draining_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -70,6 +71,17 @@ std::vector<double> fewDelaysFromRisingTimes(int n) {
     const double delays[] = {0.5, 2.0, 0.25};
     for (int i = 0; i < n; ++i) d.push_back(i * 0.1 + delays[i % 3]);
     return d;
+}
+// n waits drawn evenly from [lo, hi]; with `grain`, rounded to multiples of it.
+std::vector<double> randomWaits(int n, double lo, double hi, double grain = 0) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> wait(lo, hi);
+    std::vector<double> w;
+    for (int i = 0; i < n; ++i) {
+        const double x = wait(random);
+        w.push_back(grain > 0 ? std::max(grain, std::round(x / grain) * grain) : x);
+    }
+    return w;
 }
 std::vector<double> scattered(int n) {
     std::mt19937 random(7);
@@ -193,7 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Handed back out of order: they go in one by one.
         HandBackCase{"waits that differ", {0.05, 1.0 / 60, 0.3, 0.034}, 400, 0.001, 1.0 / 60},
         // Several runs, the batch ending at another run's front.
-        HandBackCase{"waits of a few lengths", {0.02, 0.5, 0.07}, 600, 0.002, 0.04}),
+        HandBackCase{"waits of a few lengths", {0.02, 0.5, 0.07}, 600, 0.002, 0.04},
+        // Each drain's handed-back entries sorted into a run of their own, a dozen runs due together.
+        HandBackCase{"random waits up to a quarter second", randomWaits(997, 1.0 / 60, 0.25), 3000, 0.0001,
+                     1.0 / 60},
+        // Due times that tie across runs (exact multiples of the step): ticket order decides.
+        HandBackCase{"random waits tied across runs", randomWaits(211, 0.25, 3.0, 0.25), 800, 0, 0.25},
+        // Longer waits than there are runs to hold a frame each: the rest go to the heap.
+        HandBackCase{"random waits beyond the runs", randomWaits(503, 1.0 / 60, 2.0), 2000, 0.0005,
+                     1.0 / 60}),
     [](const ::testing::TestParamInfo<HandBackCase>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
