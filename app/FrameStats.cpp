@@ -34,10 +34,17 @@ void FrameStats::frame(double began, double workEnded, bool loadedScene, const s
     lastLoaded_ = loadedScene;
     lastWasCut_ = previousLoaded; // this frame is the first one shown after a load
     ++frames_;
-    if (loadedScene)
+    const double work = workEnded - began;
+    if (loadedScene) {
         ++loads_;
-    else
-        work_.push_back(workEnded - began);
+        loadList_.push_back({lastScene_, scene, work});
+    } else if (previousLoaded && !loadList_.empty()) {
+        loadList_.back().next = work; // the first frame after a load is the load's, not play's
+    } else {
+        work_.push_back(work);
+        sceneWork_[scene].push_back(work);
+    }
+    lastScene_ = scene;
     // The interval that ends here is the previous frame's: a load's own length is not a hitch.
     if (previous < 0.0 || previousLoaded) return;
     intervals_.push_back(began - previous);
@@ -73,9 +80,39 @@ std::string FrameStats::summary() const {
     out += line("work_p50_ms", percentile(work, 0.50));
     out += line("work_p99_ms", percentile(work, 0.99));
     out += line("work_max_ms", work.empty() ? 0.0 : work.back());
+    out += "work_over_25=" +
+           std::to_string(std::count_if(work.begin(), work.end(), [](double w) { return w > 0.025; })) + "\n";
     out += line("cut_max_ms", cutMax_);
     out += "hitches=" + std::to_string(hitches) + "\n";
     for (const std::string& h : hitches_) out += h;
+    double loadMax = 0;
+    long loadsOver50 = 0;
+    std::string loadLines;
+    for (const Load& l : loadList_) {
+        const double longest = std::max(l.work, l.next);
+        loadMax = std::max(loadMax, longest);
+        if (longest > 0.050) ++loadsOver50;
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "load=%s after %s, load frame %.1f ms, next frame %.1f ms\n",
+                      l.to.c_str(), l.from.empty() ? "the start" : l.from.c_str(), l.work * 1000.0,
+                      l.next < 0 ? 0.0 : l.next * 1000.0);
+        loadLines += buf;
+    }
+    out += line("load_max_ms", loadMax);
+    out += "loads_over_50=" + std::to_string(loadsOver50) + "\n";
+    out += loadLines;
+    for (const auto& [name, samples] : sceneWork_) {
+        std::vector<double> sorted = samples;
+        std::sort(sorted.begin(), sorted.end());
+        char buf[256];
+        std::snprintf(buf, sizeof buf,
+                      "scene=%s frames %zu work_p50 %.2f work_p99 %.2f work_max %.2f over_25 %ld\n",
+                      name.c_str(), sorted.size(), percentile(sorted, 0.50) * 1000.0,
+                      percentile(sorted, 0.99) * 1000.0, sorted.back() * 1000.0,
+                      static_cast<long>(
+                          std::count_if(sorted.begin(), sorted.end(), [](double w) { return w > 0.025; })));
+        out += buf;
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 // app/FrameStats.hpp — how evenly a window's frames came: intervals between presents and the work in each.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,13 @@ public:
     void frame(double began, double workEnded, bool loadedScene, const std::string& scene);
 
     // key=value lines: frames, loads, the interval's mean, p50, p95, p99 and max in ms, the work's
-    // p50, p99 and max in ms, the longest first frame of a scene (cut_max_ms), and hitches: intervals
-    // over 1.5 target intervals in play (neither a load nor a scene's first frame), then one "hitch="
-    // line for each of the first twenty: frame number, interval in ms, scene.
+    // p50, p99 and max in ms and how many frames worked over 25 ms (play frames only: neither a load
+    // nor the first frame after one), the longest first frame of a scene (cut_max_ms), and hitches:
+    // intervals over 1.5 target intervals in play, then one "hitch=" line for each of the first
+    // twenty: frame number, interval in ms, scene. Then the loads: the longest work of a load frame or
+    // of the first frame after it (load_max_ms), how many loads had either over 50 ms, and one "load="
+    // line each: the scene loaded, the one before it, both works in ms. Last, one "scene=" line for
+    // each scene's play frames: name, frames, work p50, p99, max in ms, frames over 25 ms.
     std::string summary() const;
     bool write(const std::string& file) const;
 
@@ -34,6 +39,14 @@ private:
     int loads_ = 0;
     int frames_ = 0;
     std::vector<std::string> hitches_;
+    // Loads in order: the scene before, the scene loaded, the load frame's work and its next frame's.
+    struct Load {
+        std::string from, to;
+        double work = 0, next = -1;
+    };
+    std::vector<Load> loadList_;
+    std::string lastScene_;
+    std::map<std::string, std::vector<double>> sceneWork_; // play frames' work, by scene
 };
 
 } // namespace village

@@ -1,5 +1,6 @@
 // bench/data/DataBench.cpp — loading "GamePlayVillage" in a fresh run (parse, build, created/enabled,
-// navigation meshes) against parsing its JSON alone, and 200 template instances built in one frame.
+// navigation meshes) against parsing its JSON alone, 200 template instances built in one frame with the
+// frame that finishes them, and the full runtime's empty frame with and without 10,000 static colliders.
 // The assets are the source tree's (or $VILLAGE_BENCH_ASSETS); the store is a scratch directory.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "engine/data/JsonValue.hpp"
 #include "engine/data/SceneFiles.hpp"
 #include "engine/data/SceneLoader.hpp"
+#include "engine/physics/BoxCollider.hpp"
 
 namespace {
 
@@ -156,7 +158,9 @@ void ParseLargestScene(benchmark::State& state) {
 BENCHMARK(ParseLargestScene)->Unit(benchmark::kMicrosecond);
 
 // A small object tree (a collider on the root, three meshes under it) built 200 times in one frame, as
-// a spawner would. The copies are destroyed and freed, untimed, before the next iteration.
+// a spawner would, timed with the frame that finishes them (their physics set-up and first-frame calls
+// run there): the building plus that frame less a quiet frame of the same scene, timed in the same
+// iteration. The copies are destroyed and freed, untimed, before the next iteration.
 void Instantiate200Templates(benchmark::State& state) {
     village::Runtime runtime(config());
     if (!runtime.boot()) {
@@ -171,7 +175,7 @@ void Instantiate200Templates(benchmark::State& state) {
     }
     engine::World& world = runtime.world();
     std::vector<engine::Object*> made(200);
-    double seconds = 0;
+    double buildSeconds = 0, finishSeconds = 0, quietSeconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         for (int i = 0; i < 200; ++i) {
@@ -180,17 +184,83 @@ void Instantiate200Templates(benchmark::State& state) {
             made[static_cast<size_t>(i)] = engine::instantiate(
                 pine, {static_cast<float>(column) * 3, 0, static_cast<float>(row) * 3}, engine::Quat{});
         }
-        const double t = secondsSince(start);
-        seconds += t;
-        state.SetIterationTime(t);
+        const double build = secondsSince(start);
+        start = Clock::now();
+        runtime.frame();
+        const double finish = secondsSince(start);
+        start = Clock::now();
+        runtime.frame();
+        const double quiet = secondsSince(start);
+        buildSeconds += build;
+        finishSeconds += finish;
+        quietSeconds += quiet;
+        state.SetIterationTime(std::max(0.0, build + finish - quiet));
         state.PauseTiming();
         for (engine::Object* o : made) world.destroy(o);
         runtime.frame();
         state.ResumeTiming();
     }
-    state.counters["ms"] = seconds / static_cast<double>(state.iterations()) * 1e3;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms"] = (buildSeconds + finishSeconds - quietSeconds) / n * 1e3;
+    state.counters["build_ms"] = buildSeconds / n * 1e3;
+    state.counters["finishing_frame_ms"] = finishSeconds / n * 1e3;
+    state.counters["quiet_frame_ms"] = quietSeconds / n * 1e3;
 }
 BENCHMARK(Instantiate200Templates)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The full runtime's frame (physics, audio, UI, services) with its scene unloaded, and the same with
+// `count` static colliders (boxes on a grid, none touching, no body) added to it: what geometry that
+// never moves costs every frame. One runtime to a process, so each iteration times a stretch of frames
+// without them and a stretch with them, the colliders made and destroyed untimed between.
+void StaticColliders(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    constexpr int kFrames = 50;
+    village::Runtime runtime(config());
+    if (!runtime.boot()) {
+        state.SkipWithError("the runtime did not boot");
+        return;
+    }
+    runtime.frame();
+    engine::World& world = runtime.world();
+    world.unloadScene();
+    for (int i = 0; i < 3; ++i) runtime.frame();
+    std::vector<engine::Object*> walls(static_cast<size_t>(count));
+    double withSeconds = 0, emptySeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (int f = 0; f < kFrames; ++f) runtime.frame();
+        const double empty = secondsSince(start);
+        state.PauseTiming();
+        for (int i = 0; i < count; ++i) {
+            engine::Object* o = world.createObject("Wall");
+            o->transform().setPosition({static_cast<float>(i % 100) * 3, 0, static_cast<float>(i / 100) * 3});
+            o->addComponent<engine::BoxCollider>();
+            walls[static_cast<size_t>(i)] = o;
+        }
+        for (int f = 0; f < 3; ++f) runtime.frame(); // set up in physics, first-frame calls run
+        state.ResumeTiming();
+        start = Clock::now();
+        for (int f = 0; f < kFrames; ++f) runtime.frame();
+        const double with = secondsSince(start);
+        state.PauseTiming();
+        for (engine::Object* o : walls) world.destroy(o);
+        for (int f = 0; f < 3; ++f) runtime.frame();
+        state.ResumeTiming();
+        emptySeconds += empty;
+        withSeconds += with;
+        state.SetIterationTime(with / kFrames);
+    }
+    const double frames = static_cast<double>(state.iterations()) * kFrames;
+    state.counters["frame_us"] = withSeconds / frames * 1e6;
+    state.counters["empty_frame_us"] = emptySeconds / frames * 1e6;
+    state.counters["added"] = emptySeconds > 0 ? withSeconds / emptySeconds - 1 : 0;
+}
+BENCHMARK(StaticColliders)
+    ->Arg(0)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 } // namespace
 
