@@ -11,13 +11,14 @@ import sys
 # is never listed, since no library type may reach a header. Adding a library means adding its row here
 # with the one file that wraps it.
 LIBRARIES = [
-    # The pad test attaches SDL's virtual joystick, which only SDL itself can make.
+    # The pad test attaches SDL's virtual joystick, which only SDL itself can make; the bench's trivial
+    # program is the bare SDL + GL baseline the game's start and memory are measured against.
     ("SDL", r"SDL2/SDL(?!_mixer|_ttf)\w*\.h|SDL(?!_mixer|_ttf)\w*\.h",
      ["engine/platform/SdlBackend.cpp", "engine/audio/MixerBackend.cpp",
-      "tests/engine/platform/SdlBackendPadTest.cpp"]),
+      "tests/engine/platform/SdlBackendPadTest.cpp", "bench/window/TrivialGl.cpp"]),
     ("SDL_mixer", r"(SDL2/)?SDL_mixer\.h", ["engine/audio/MixerBackend.cpp"]),
     ("SDL_ttf", r"(SDL2/)?SDL_ttf\.h", ["engine/render/TtfBackend.cpp"]),
-    ("GL", r"(GL|GLES\d?|EGL|KHR)/\w+\.h", ["engine/render/GlBackend.cpp"]),
+    ("GL", r"(GL|GLES\d?|EGL|KHR)/\w+\.h", ["engine/render/GlBackend.cpp", "bench/window/TrivialGl.cpp"]),
     ("Bullet", r"(BulletCollision|BulletDynamics|LinearMath|BulletSoftBody)/.*|bt\w+\.h",
      ["engine/physics/BulletBackend.cpp"]),
     ("Detour/Recast", r"(recastnavigation/)?(Detour|Recast|DebugDraw)\w*\.h", ["engine/nav/DetourBackend.cpp"]),
