@@ -115,6 +115,7 @@ void SceneRenderer::draw(SceneGraphics& scene) {
         renderer_.setFog(haze);
 
         deferred_.clear();
+        opaque_.clear();
         for (MeshRenderer* r : scene.liveMeshRenderers()) {
             std::optional<PrimitiveMesh> kind = r->primitive();
             if (!kind) continue;
@@ -129,13 +130,14 @@ void SceneRenderer::draw(SceneGraphics& scene) {
                 if (warmed_.size() >= kMostLooksKept) warmed_.clear(); // a few warm draws again
                 if (!warmed_.insert({r->sharedMaterial().get(), translucent}).second) continue;
             }
-            if (translucent) {
-                Vec3 origin{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-                deferred_.push_back({r, model, distance(origin, eye)});
-                continue;
-            }
-            drawOne(*r, *kind, model);
+            Vec3 origin{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+            (translucent ? deferred_ : opaque_).push_back({r, model, distance(origin, eye)});
         }
+        // Opaque near to far: what is hidden behind a nearer mesh fails the depth test before its
+        // fragments are shaded.
+        std::stable_sort(opaque_.begin(), opaque_.end(),
+                         [](const Deferred& a, const Deferred& b) { return a.distance < b.distance; });
+        for (const Deferred& d : opaque_) drawOne(*d.renderer, *d.renderer->primitive(), d.model);
         std::stable_sort(deferred_.begin(), deferred_.end(),
                          [](const Deferred& a, const Deferred& b) { return a.distance > b.distance; });
         for (const Deferred& d : deferred_) drawOne(*d.renderer, *d.renderer->primitive(), d.model);

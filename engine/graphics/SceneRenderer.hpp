@@ -20,8 +20,9 @@ class ParticleRenderer;
 class SceneGraphics;
 
 // Lives as long as its renderer (across runs): the built-in meshes are uploaded once each, on first
-// use, and released with it. Per camera, opaque renderers draw first in any order (the depth test
-// sorts them), then translucent ones (alpha below 1 after the tint) far to near by their origin's
+// use, and released with it. Per camera, opaque renderers draw first, near to far by their origin's
+// distance from the camera (the depth test decides what shows; the order only spares shading what
+// is hidden), then translucent ones (alpha below 1 after the tint) far to near by their origin's
 // distance from the camera. A renderer whose mesh's bounding sphere lies outside the camera's view
 // is not drawn for that camera: a village has hundreds of meshes, and a camera sees a part of them.
 class SceneRenderer {
@@ -60,7 +61,8 @@ private:
     std::array<MeshHandle, std::size(allPrimitiveMeshes)> meshes_{};
     std::array<Bounds, std::size(allPrimitiveMeshes)> bounds_{}; // set as each mesh is uploaded
     std::vector<Camera*> cameras_;                               // reused every frame
-    std::vector<Deferred> deferred_;                             // likewise
+    std::vector<Deferred> deferred_;                             // likewise: translucent draws
+    std::vector<Deferred> opaque_;                               // and opaque ones
     // The looks (shared material, and whether the tint makes it translucent) drawn at least once.
     // Keyed by address: a material freed and another made in its place only goes without its first
     // draw out of view. Materials made per renderer come and go, so the set is bounded.

@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -136,7 +137,11 @@ void main() {
 
 // Colours are premultiplied by alpha from here to the framebuffer (textures are premultiplied when
 // uploaded), so filtering never darkens transparent edges.
-const char* meshFragmentShader = R"(#version 300 es
+// Compiled in variants (MeshVariant) by the lines put before it: a software rasteriser pays for every
+// instruction of every fragment, so what a draw does not need is left out, not branched over.
+// VILLAGE_CUTOUT keeps the discard of fully transparent texels, for textures that have some and for
+// translucent colours; without it the depth test runs before the shader. VILLAGE_FOG adds the fog.
+const char* meshFragmentShader = R"(
 precision highp float;
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -148,23 +153,24 @@ uniform vec3 uToLight;      // unit vector toward the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform bool uFogEnabled;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;     // start, end
 out vec4 outColor;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+#if VILLAGE_CUTOUT
     if (albedo.a < 0.004) discard;
+#endif
     vec3 rgb = albedo.rgb;
     if (!uUnlit) {
         float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
         rgb *= uAmbient + uLightColor * lambert;
     }
-    if (uFogEnabled) {
-        float d = distance(vWorldPosition, uCameraPosition);
-        float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        rgb = mix(uFogColor * albedo.a, rgb, clear);
-    }
+#if VILLAGE_FOG
+    float d = distance(vWorldPosition, uCameraPosition);
+    float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    rgb = mix(uFogColor * albedo.a, rgb, clear);
+#endif
     outColor = vec4(rgb, albedo.a);
 }
 )";
@@ -215,8 +221,20 @@ void main() {
 
 struct MeshUniforms {
     GLint viewProjection, model, normalMatrix, uvTransform, texture, color, unlit, toLight, lightColor,
-        ambient, cameraPosition, fogEnabled, fogColor, fogRange;
+        ambient, cameraPosition, fogColor, fogRange;
 };
+
+// One linked mesh program per combination of the fragment shader's switches (see there): bit 0 fog,
+// bit 1 cutout. The frame's uniforms (camera, light, fog) are set on a program when it is first used
+// after they change, tracked by the pass serial it last had them for.
+struct MeshVariant {
+    GLuint program = 0;
+    MeshUniforms mu{};
+    std::uint64_t pass = 0;
+};
+constexpr int meshVariantFog = 1;
+constexpr int meshVariantCutout = 2;
+constexpr int meshVariantCount = 4;
 
 struct Vertex2D {
     float x, y;
@@ -230,6 +248,7 @@ struct Texture {
     GLuint id = 0;
     int width = 0;
     int height = 0;
+    bool opaque = true; // every texel's alpha is 1: a draw of it in an opaque colour needs no cutout
 };
 
 struct MeshSlot {
@@ -273,8 +292,8 @@ struct Renderer::State {
     SpriteCatalog sprites;
     Fonts fonts;
 
-    GLuint meshProgram = 0, uiProgram = 0;
-    MeshUniforms mu{};
+    std::array<MeshVariant, meshVariantCount> meshVariants{};
+    GLuint uiProgram = 0;
     GLint uiScreen = -1, uiTexture = -1, uiCoverage = -1;
     GLuint repeatSampler = 0, clampSampler = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -291,7 +310,10 @@ struct Renderer::State {
     // Frame state.
     PixelSize frame;
     bool inFrame = false;
-    bool meshPassReady = false; // the mesh program and this frame's uniforms are bound
+    bool meshPassReady = false; // the mesh pass's fixed state is set
+    std::uint64_t meshPass = 0; // counts changes of the camera, light and fog (see MeshVariant)
+    int boundVariant = -1;      // the mesh program in use, -1 none
+    bool blending = true;
     Mat4 viewProjection;
     Vec3 cameraPosition;
     DirectionalLight light;
@@ -352,19 +374,26 @@ struct Renderer::State {
         };
         version = str(GL_VERSION);
         rendererName = str(GL_RENDERER);
-        meshProgram = link(meshVertexShader, meshFragmentShader, "mesh");
+        for (int v = 0; v < meshVariantCount; ++v) {
+            std::string fragment = std::string("#version 300 es\n#define VILLAGE_FOG ") +
+                                   ((v & meshVariantFog) ? "1" : "0") + "\n#define VILLAGE_CUTOUT " +
+                                   ((v & meshVariantCutout) ? "1" : "0") + "\n" + meshFragmentShader;
+            MeshVariant& mv = meshVariants[std::size_t(v)];
+            mv.program = link(meshVertexShader, fragment.c_str(), "mesh");
+            if (!mv.program) return false;
+            auto u = [&](const char* name) { return gl.GetUniformLocation(mv.program, name); };
+            mv.mu = {u("uViewProjection"), u("uModel"),   u("uNormalMatrix"),   u("uUvTransform"),
+                     u("uTexture"),        u("uColor"),   u("uUnlit"),          u("uToLight"),
+                     u("uLightColor"),     u("uAmbient"), u("uCameraPosition"), u("uFogColor"),
+                     u("uFogRange")};
+            gl.UseProgram(mv.program);
+            gl.Uniform1i(mv.mu.texture, 0);
+        }
         uiProgram = link(uiVertexShader, uiFragmentShader, "2D");
-        if (!meshProgram || !uiProgram) return false;
-
-        auto u = [&](const char* name) { return gl.GetUniformLocation(meshProgram, name); };
-        mu = {u("uViewProjection"), u("uModel"),      u("uNormalMatrix"), u("uUvTransform"), u("uTexture"),
-              u("uColor"),          u("uUnlit"),      u("uToLight"),      u("uLightColor"),  u("uAmbient"),
-              u("uCameraPosition"), u("uFogEnabled"), u("uFogColor"),     u("uFogRange")};
+        if (!uiProgram) return false;
         uiScreen = gl.GetUniformLocation(uiProgram, "uScreen");
         uiTexture = gl.GetUniformLocation(uiProgram, "uTexture");
         uiCoverage = gl.GetUniformLocation(uiProgram, "uCoverage");
-        gl.UseProgram(meshProgram);
-        gl.Uniform1i(mu.texture, 0);
         gl.UseProgram(uiProgram);
         gl.Uniform1i(uiTexture, 0);
         gl.UseProgram(0);
@@ -427,7 +456,8 @@ struct Renderer::State {
         if (uiVao) gl.DeleteVertexArrays(1, &uiVao);
         if (repeatSampler) gl.DeleteSamplers(1, &repeatSampler);
         if (clampSampler) gl.DeleteSamplers(1, &clampSampler);
-        if (meshProgram) gl.DeleteProgram(meshProgram);
+        for (MeshVariant& mv : meshVariants)
+            if (mv.program) gl.DeleteProgram(mv.program);
         if (uiProgram) gl.DeleteProgram(uiProgram);
     }
 
@@ -449,7 +479,8 @@ struct Renderer::State {
         for (std::size_t i = 0; i + 3 < px.size(); i += 4)
             for (int c = 0; c < 3; ++c)
                 px[i + std::size_t(c)] = std::uint8_t((px[i + std::size_t(c)] * px[i + 3] + 127) / 255);
-        Texture t{0, img.width, img.height};
+        Texture t{0, img.width, img.height, true};
+        for (std::size_t i = 3; i < px.size() && t.opaque; i += 4) t.opaque = px[i] == 255;
         gl.GenTextures(1, &t.id);
         gl.BindTexture(GL_TEXTURE_2D, t.id);
         for (GLint i = 0;; ++i) {
@@ -511,25 +542,50 @@ struct Renderer::State {
     void prepareMeshPass() {
         if (meshPassReady) return;
         meshPassReady = true;
+        ++meshPass;
+        boundVariant = -1;
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
         gl.Enable(GL_CULL_FACE);
         gl.CullFace(GL_BACK);
         gl.FrontFace(GL_CW); // the engine's meshes wind clockwise seen from the front (left-handed frame)
         gl.Enable(GL_BLEND);
+        blending = true;
         gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl.UseProgram(meshProgram);
         gl.BindSampler(0, repeatSampler);
         gl.ActiveTexture(GL_TEXTURE0);
+    }
+
+    // Binds the variant, giving it this pass's camera, light and fog if it has not had them yet.
+    const MeshUniforms& useMeshVariant(int v) {
+        MeshVariant& mv = meshVariants[std::size_t(v)];
+        if (boundVariant != v) {
+            gl.UseProgram(mv.program);
+            boundVariant = v;
+        }
+        if (mv.pass == meshPass) return mv.mu;
+        mv.pass = meshPass;
+        const MeshUniforms& mu = mv.mu;
         gl.UniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, viewProjection.m);
         Vec3 toLight = (-light.direction).normalized();
         gl.Uniform3f(mu.toLight, toLight.x, toLight.y, toLight.z);
         gl.Uniform3f(mu.lightColor, light.color.r, light.color.g, light.color.b);
         gl.Uniform3f(mu.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
         gl.Uniform3f(mu.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-        gl.Uniform1i(mu.fogEnabled, fog.enabled ? 1 : 0);
         gl.Uniform3f(mu.fogColor, fog.color.r, fog.color.g, fog.color.b);
         gl.Uniform2f(mu.fogRange, fog.start, fog.end);
+        return mu;
+    }
+
+    // Opaque output (alpha 1 everywhere) blends to itself: blending is switched off for it, which a
+    // software rasteriser then skips.
+    void setBlending(bool on) {
+        if (on == blending) return;
+        blending = on;
+        if (on)
+            gl.Enable(GL_BLEND);
+        else
+            gl.Disable(GL_BLEND);
     }
 
     // --- 2D ---
@@ -814,19 +870,25 @@ void Renderer::drawMesh(MeshHandle mesh, const Mat4& model, const Material& mate
     Gl& gl = s.gl;
     s.prepareMeshPass();
 
+    const Texture& texture = s.materialTexture(material.mainTexture);
+    const bool translucent = material.color.a < 1.0f;
+    const bool opaque = !translucent && texture.opaque;
+    const MeshUniforms& mu =
+        s.useMeshVariant((s.fog.enabled ? meshVariantFog : 0) | (opaque ? 0 : meshVariantCutout));
+    s.setBlending(!opaque);
+
     // Normals go through the inverse transpose, so non-uniform scale keeps them perpendicular.
     Mat4 inv = model.inverse();
     float normalMatrix[9];
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) normalMatrix[c * 3 + r] = inv.at(c, r);
-    gl.UniformMatrix4fv(s.mu.model, 1, GL_FALSE, model.m);
-    gl.UniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, normalMatrix);
-    gl.Uniform4f(s.mu.uvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+    gl.UniformMatrix4fv(mu.model, 1, GL_FALSE, model.m);
+    gl.UniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, normalMatrix);
+    gl.Uniform4f(mu.uvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
                  material.textureOffset.y);
-    gl.Uniform4f(s.mu.color, material.color.r, material.color.g, material.color.b, material.color.a);
-    gl.Uniform1i(s.mu.unlit, material.unlit ? 1 : 0);
-    gl.BindTexture(GL_TEXTURE_2D, s.materialTexture(material.mainTexture).id);
-    bool translucent = material.color.a < 1.0f;
+    gl.Uniform4f(mu.color, material.color.r, material.color.g, material.color.b, material.color.a);
+    gl.Uniform1i(mu.unlit, material.unlit ? 1 : 0);
+    gl.BindTexture(GL_TEXTURE_2D, texture.id);
     gl.DepthMask(translucent ? GL_FALSE : GL_TRUE);
     gl.BindVertexArray(m->vao);
     gl.DrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
