@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/physics/PhysicsBackend.hpp"
 
@@ -40,6 +42,15 @@ constexpr Filter kFilters[] = {
 enum FilterIndex { kFStaticSolid, kFStaticTrigger, kFDynamic, kFKinematicSolid, kFBodyTrigger };
 
 constexpr float kDefaultMargin = 0.04f;
+// Static actors are children of shared compound objects ("chunks"), one set per square cell of the
+// ground and per kind (solid, trigger), at most kChunkSize children each. The library loops over every
+// object of the world several times a step, so a thousand static colliders as a thousand objects cost
+// tens of microseconds a step while never moving; as chunks they are a few dozen objects. Small
+// chunks keep a child's removal (which re-measures the whole chunk) and the ray test's walk over a
+// chunk's children cheap; cells keep a chunk's bounds, and so the pairs it makes, local.
+constexpr int kChunkSize = 32;
+constexpr float kChunkCell = 32.0f;  // metres
+constexpr int kChunkPiece = -2;      // the user index 2 of a chunk's object (user index: the chunk)
 constexpr float kWakeMargin = 0.05f; // bodies resting just outside an AABB still need waking
 
 btVector3 bt(Vec3 v) {
@@ -109,10 +120,11 @@ float damping(float drag, float step) {
 
 } // namespace
 
-// The whole Bullet world and every object in it. An actor is one or more Bullet objects: the main one
-// (a static collider, or the body with its solid shapes as a compound) and, for bodies with trigger
-// shapes, one kinematic, response-free follower per trigger, moved with the body after each step.
-// Every Bullet object carries its actor id (user index) and follower index (user index 2, -1 main).
+// The whole Bullet world and every object in it. A body is one or more Bullet objects: the main one
+// (the body with its solid shapes as a compound) and, for bodies with trigger shapes, one kinematic,
+// response-free follower per trigger, moved with the body after each step. Every such object carries
+// its actor id (user index) and follower index (user index 2, -1 main). A static actor has no object
+// of its own: its shapes are children of chunks (see kChunkSize), which name their children's actors.
 struct PhysicsBackend::State {
     struct Piece {
         // Declared before `object`: shapes must outlive the object that points at them.
@@ -123,10 +135,18 @@ struct PhysicsBackend::State {
         btTransform offset = btTransform::getIdentity(); // a follower's pose in the main object's frame
         bool compound = false;
     };
+    // Where a static actor's shape sits: a chunk and the child index in it.
+    struct ChunkChild {
+        int chunk = -1;
+        int child = -1;
+    };
     struct Actor {
         bool alive = false;
         ActorKind kind = ActorKind::Static;
-        Piece main;
+        Piece main;                         // static: no object; `children` holds its shapes
+        std::vector<ChunkChild> placed;     // static: one per shape, in shape order
+        std::vector<btTransform> shapePose; // static: each shape's pose in the actor's frame
+        btTransform staticPose = btTransform::getIdentity();
         std::vector<Piece> followers;
         btVector3 linearBefore{0, 0, 0}; // dynamic: velocities at the start of the last step
         btVector3 angularBefore{0, 0, 0};
@@ -141,6 +161,19 @@ struct PhysicsBackend::State {
     std::vector<Actor> actors;
     std::vector<int> freeIds;
     std::vector<int> moving; // ids of dynamic and kinematic actors
+
+    // A compound object holding static actors' shapes; `owner[i]` is child i's actor and shape.
+    struct Chunk {
+        std::unique_ptr<btCompoundShape> shape;
+        std::unique_ptr<btRigidBody> object;
+        std::vector<ShapeRef> owner;
+        bool inWorld = false;
+        bool trigger = false;
+    };
+    // Declared after `actors`, so chunks go first: a compound does not own the children it points at.
+    std::vector<Chunk> chunks;
+    // The chunks of a cell and kind, the last one the one being filled.
+    std::map<std::tuple<int, int, bool>, std::vector<int>> chunksByCell;
 
     // The dispatcher's pools of contact manifolds and pair algorithms are built element by element when
     // the world is made (4096 of each by default: megabytes touched at every boot, a few ms). Our scenes
@@ -161,7 +194,97 @@ struct PhysicsBackend::State {
     ~State() {
         // The world must let go of every object before the objects go.
         for (Actor& a : actors)
-            if (a.alive) removePieces(a);
+            if (a.alive && a.kind != ActorKind::Static) removePieces(a);
+        for (Chunk& c : chunks)
+            if (c.inWorld) world.removeRigidBody(c.object.get());
+    }
+
+    // A chunk of the cell around `at` with room for one more child, made when there is none.
+    int chunkFor(const btVector3& at, bool trigger) {
+        auto cell = [](btScalar v) { return static_cast<int>(std::floor(v / kChunkCell)); };
+        std::vector<int>& list = chunksByCell[{cell(at.x()), cell(at.z()), trigger}];
+        for (int c : list)
+            if (static_cast<int>(chunks[static_cast<size_t>(c)].owner.size()) < kChunkSize) return c;
+        int id = static_cast<int>(chunks.size());
+        Chunk& c = chunks.emplace_back();
+        c.trigger = trigger;
+        c.shape = std::make_unique<btCompoundShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.shape.get(), btVector3(0, 0, 0));
+        c.object = std::make_unique<btRigidBody>(info);
+        c.object->setUserIndex(id);
+        c.object->setUserIndex2(kChunkPiece);
+        if (trigger)
+            c.object->setCollisionFlags(c.object->getCollisionFlags() |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        list.push_back(id);
+        return id;
+    }
+
+    // Puts a static actor's shapes (already in a.main.children) into chunks at the actor's pose.
+    void placeStatic(int id, Actor& a, bool trigger) {
+        a.placed.clear();
+        for (size_t i = 0; i < a.main.children.size(); ++i) {
+            btTransform at = a.staticPose * a.shapePose[i];
+            int ci = chunkFor(at.getOrigin(), trigger);
+            Chunk& c = chunks[static_cast<size_t>(ci)];
+            a.placed.push_back({ci, c.shape->getNumChildShapes()});
+            c.shape->addChildShape(at, a.main.children[i].get());
+            c.owner.push_back({id, a.main.shapeOf[i]});
+            if (!c.inWorld) {
+                const Filter f = kFilters[trigger ? kFStaticTrigger : kFStaticSolid];
+                world.addRigidBody(c.object.get(), f.group, f.mask);
+                c.inWorld = true;
+            } else {
+                world.updateSingleAabb(c.object.get());
+            }
+        }
+    }
+
+    // Takes a static actor's shapes out of their chunks. A chunk fills a removed child's place with
+    // its last one, whose actor is told its new index.
+    void unplaceStatic(Actor& a) {
+        std::vector<size_t> order(a.placed.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        // Highest index first, so a moved last child is never one of this actor's still to go.
+        std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            return a.placed[x].chunk != a.placed[y].chunk ? a.placed[x].chunk < a.placed[y].chunk
+                                                          : a.placed[x].child > a.placed[y].child;
+        });
+        for (size_t k : order) {
+            const ChunkChild at = a.placed[k];
+            Chunk& c = chunks[static_cast<size_t>(at.chunk)];
+            const int last = c.shape->getNumChildShapes() - 1;
+            c.shape->removeChildShapeByIndex(at.child);
+            if (at.child != last) {
+                const ShapeRef moved = c.owner[static_cast<size_t>(last)];
+                c.owner[static_cast<size_t>(at.child)] = moved;
+                for (ChunkChild& p : actors[static_cast<size_t>(moved.actor)].placed)
+                    if (p.chunk == at.chunk && p.child == last) p.child = at.child;
+            }
+            c.owner.pop_back();
+            if (c.owner.empty()) {
+                world.removeRigidBody(c.object.get());
+                c.inWorld = false;
+            } else {
+                world.updateSingleAabb(c.object.get());
+            }
+        }
+        a.placed.clear();
+    }
+
+    // The bounds of what an actor occupies in the world.
+    void boundsOf(const Actor& a, btVector3& lo, btVector3& hi) const {
+        if (a.kind != ActorKind::Static) {
+            a.main.object->getCollisionShape()->getAabb(a.main.object->getWorldTransform(), lo, hi);
+            return;
+        }
+        lo = hi = a.staticPose.getOrigin();
+        for (size_t i = 0; i < a.main.children.size(); ++i) {
+            btVector3 l, h;
+            a.main.children[i]->getAabb(a.staticPose * a.shapePose[i], l, h);
+            lo.setMin(l);
+            hi.setMax(h);
+        }
     }
 
     Actor& actor(int id) {
@@ -182,7 +305,7 @@ struct PhysicsBackend::State {
     }
 
     // Sleeping bodies do not notice that what held them moved or vanished: wake those near `object`.
-    void wakeAround(const btCollisionObject& object) {
+    void wakeAround(const btVector3& lo, const btVector3& hi) {
         struct Waker : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -190,14 +313,20 @@ struct PhysicsBackend::State {
                 return true;
             }
         } waker;
-        btVector3 lo, hi;
-        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
         btVector3 pad(kWakeMargin, kWakeMargin, kWakeMargin);
         broadphase.aabbTest(lo - pad, hi + pad, waker);
     }
 
+    void wakeAround(const btCollisionObject& object) {
+        btVector3 lo, hi;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+        wakeAround(lo, hi);
+    }
+
     void wakeAround(const Actor& a) {
-        wakeAround(*a.main.object);
+        btVector3 lo, hi;
+        boundsOf(a, lo, hi);
+        wakeAround(lo, hi);
         for (const Piece& f : a.followers) wakeAround(*f.object);
     }
 
@@ -214,6 +343,11 @@ struct PhysicsBackend::State {
     ShapeRef refOf(const btCollisionObject* o, int childIndex) const {
         int id = o->getUserIndex();
         int piece = o->getUserIndex2();
+        if (piece == kChunkPiece) {
+            const Chunk& c = chunks[static_cast<size_t>(id)];
+            if (childIndex < 0 || childIndex >= static_cast<int>(c.owner.size())) return {};
+            return c.owner[static_cast<size_t>(childIndex)];
+        }
         if (id < 0 || id >= static_cast<int>(actors.size()) || !actors[id].alive) return {};
         const Actor& a = actors[static_cast<size_t>(id)];
         const Piece& p = piece >= 0 ? a.followers[static_cast<size_t>(piece)] : a.main;
@@ -225,6 +359,7 @@ struct PhysicsBackend::State {
     }
 
     btVector3 velocityAt(const btCollisionObject* o, const btVector3& point) const {
+        if (o->getUserIndex2() == kChunkPiece) return {0, 0, 0};
         int id = o->getUserIndex();
         if (id < 0 || id >= static_cast<int>(actors.size()) || !actors[id].alive) return {0, 0, 0};
         const Actor& a = actors[static_cast<size_t>(id)];
@@ -281,9 +416,20 @@ int PhysicsBackend::create(const ActorDesc& desc) {
             solids.push_back(i);
     }
 
-    // The main object: one plain shape when it sits at the actor's origin, else a compound.
     State::Piece& m = a.main;
     m.shapeOf = solids;
+    if (isStatic) {
+        for (int i : solids) {
+            const PhysicsShape& ps = desc.shapes[static_cast<size_t>(i)];
+            m.children.push_back(makeShape(ps));
+            a.shapePose.push_back(bt(ps.position, ps.rotation));
+        }
+        a.staticPose = bt(desc.position, desc.rotation);
+        s.placeStatic(id, a, staticTrigger);
+        s.wakeAround(a);
+        return id;
+    }
+    // The main object: one plain shape when it sits at the actor's origin, else a compound.
     if (solids.size() == 1 && atOrigin(desc.shapes[static_cast<size_t>(solids[0])])) {
         m.shape = makeShape(desc.shapes[static_cast<size_t>(solids[0])]);
     } else {
@@ -315,10 +461,7 @@ int PhysicsBackend::create(const ActorDesc& desc) {
     Filter filter{0, 0}; // a body with no solid shape collides with nothing
     switch (desc.kind) {
     case ActorKind::Static:
-        filter = kFilters[staticTrigger ? kFStaticTrigger : kFStaticSolid];
-        if (staticTrigger)
-            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        break;
+        break; // placed in chunks above
     case ActorKind::Kinematic:
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setActivationState(DISABLE_DEACTIVATION);
@@ -369,7 +512,10 @@ void PhysicsBackend::destroy(int id) {
     State& s = *state_;
     State::Actor& a = s.actor(id);
     s.wakeAround(a);
-    s.removePieces(a);
+    if (a.kind == ActorKind::Static)
+        s.unplaceStatic(a);
+    else
+        s.removePieces(a);
     a = State::Actor{};
     s.freeIds.push_back(id);
     std::erase(s.moving, id);
@@ -379,8 +525,19 @@ void PhysicsBackend::teleport(int id, Vec3 position, const Quat& rotation) {
     State& s = *state_;
     State::Actor& a = s.actor(id);
     s.wakeAround(a);
-    btRigidBody& body = *a.main.object;
     btTransform t = bt(position, rotation);
+    if (a.kind == ActorKind::Static) {
+        // Moved in place: the chunk keeps the child (and so its contacts' child index) where it is.
+        a.staticPose = t;
+        for (size_t i = 0; i < a.placed.size(); ++i) {
+            State::Chunk& c = s.chunks[static_cast<size_t>(a.placed[i].chunk)];
+            c.shape->updateChildTransform(a.placed[i].child, t * a.shapePose[i], true);
+            s.world.updateSingleAabb(c.object.get());
+        }
+        s.wakeAround(a);
+        return;
+    }
+    btRigidBody& body = *a.main.object;
     body.setWorldTransform(t);
     // With the interpolation pose at the new place too there is no motion from the old one: nothing
     // is swept through, and a kinematic body gets no velocity from the jump.
@@ -391,7 +548,7 @@ void PhysicsBackend::teleport(int id, Vec3 position, const Quat& rotation) {
         body.setInterpolationLinearVelocity({0, 0, 0});
         body.setInterpolationAngularVelocity({0, 0, 0});
     }
-    if (a.kind != ActorKind::Static) body.activate(true);
+    body.activate(true);
     s.world.updateSingleAabb(&body);
     s.placeFollowers(a, true);
     s.wakeAround(a);
@@ -407,7 +564,8 @@ void PhysicsBackend::moveKinematic(int id, Vec3 position, const Quat& rotation) 
 }
 
 void PhysicsBackend::pose(int id, Vec3& position, Quat& rotation) const {
-    const btTransform& t = state_->actor(id).main.object->getWorldTransform();
+    const State::Actor& a = state_->actor(id);
+    const btTransform& t = a.kind == ActorKind::Static ? a.staticPose : a.main.object->getWorldTransform();
     position = fromBt(t.getOrigin());
     rotation = fromBt(t.getRotation());
 }
@@ -624,7 +782,7 @@ std::optional<RayResult> PhysicsBackend::raycast(Vec3 origin, Vec3 direction, fl
                 btTransform at = o->getWorldTransform() * compound.getChildTransform(i);
                 if (c->getShapeType() == BOX_SHAPE_PROXYTYPE) {
                     self.testBox(o, i, at, static_cast<const btBoxShape&>(*c));
-                } else {
+                } else if (self.crosses(*c, at)) {
                     self.testing = i;
                     btTransform from(btMatrix3x3::getIdentity(), m_rayFromWorld);
                     btTransform to(btMatrix3x3::getIdentity(), m_rayToWorld);
@@ -633,6 +791,13 @@ std::optional<RayResult> PhysicsBackend::raycast(Vec3 origin, Vec3 direction, fl
                 }
             }
             return false;
+        }
+        // Whether the ray meets the child's bounds: a chunk's children are many, and mostly elsewhere.
+        bool crosses(const btCollisionShape& shape, const btTransform& at) const {
+            btVector3 lo, hi, normal;
+            shape.getAabb(at, lo, hi);
+            btScalar param = 1;
+            return btRayAabb(m_rayFromWorld, m_rayToWorld, lo, hi, param, normal);
         }
         void testBox(const btCollisionObject* o, int index, const btTransform& at, const btBoxShape& box) {
             btScalar fraction;
