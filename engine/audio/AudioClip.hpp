@@ -1,4 +1,5 @@
-// engine/audio/AudioClip.hpp — a named sample loaded from a WAV file; copies share one loaded clip.
+// engine/audio/AudioClip.hpp — a named sample loaded from a WAV or Ogg Vorbis file; copies share one loaded
+// clip.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,10 @@ struct AudioClipData {
     int bitsPerSample = 0;
     std::int64_t frameCount = 0;
     double durationSeconds = 0.0;
-    std::vector<std::uint8_t> fileBytes; // the whole WAV file: the sound backend decodes it itself
+    // Ogg Vorbis: decoded as it plays, never whole (bitsPerSample 0). A backend streams such a clip
+    // as its one music voice; WAV clips are decoded once and mixed on any number of voices.
+    bool streamed = false;
+    std::vector<std::uint8_t> fileBytes; // the whole file: the sound backend decodes it itself
 };
 
 // A handle to a loaded clip, or the empty clip (a missing or unreadable file). Playing the empty clip

@@ -1,19 +1,22 @@
 // engine/audio/AudioLibrary.cpp — folder listing, file reading and the clip cache.
 #include "engine/audio/AudioLibrary.hpp"
 
+#include "engine/audio/OggHeader.hpp"
 #include "engine/audio/WavHeader.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/AssetFile.hpp"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <system_error>
 
 namespace engine {
 
 namespace {
 
-constexpr std::string_view extension = ".wav";
+constexpr std::string_view wavExtension = ".wav";
+constexpr std::string_view oggExtension = ".ogg";
 
 std::string inQuotes(std::string_view name) {
     return "\"" + std::string(name) + "\"";
@@ -34,14 +37,22 @@ AudioLibrary::AudioLibrary(const std::filesystem::path& assetRoot) : folder_(ass
         listingError_ = ec.message();
         return;
     }
+    std::map<std::string, bool> found; // name → only an .ogg file
     for (const auto& entry : it) {
         std::error_code typeError;
         if (!entry.is_regular_file(typeError)) continue;
         const std::string file = entry.path().filename().string();
-        if (file.size() > extension.size() && file.ends_with(extension))
-            names_.push_back(file.substr(0, file.size() - extension.size()));
+        for (std::string_view ext : {wavExtension, oggExtension})
+            if (file.size() > ext.size() && file.ends_with(ext)) {
+                const bool ogg = ext == oggExtension;
+                auto [at, added] = found.emplace(file.substr(0, file.size() - ext.size()), ogg);
+                if (!added) at->second = at->second && ogg;
+            }
     }
-    std::sort(names_.begin(), names_.end());
+    for (const auto& [name, ogg] : found) {
+        names_.push_back(name);
+        ogg_.push_back(ogg);
+    }
 }
 
 bool AudioLibrary::has(std::string_view name) const {
@@ -71,11 +82,13 @@ AudioClip AudioLibrary::load(const std::string& name) const {
     }
     if (!has(name)) {
         Log::error("audio: no clip " + inQuotes(name) + " in " + folder_.string() + " (no file " + name +
-                   std::string(extension) + "; clip names are case-sensitive)");
+                   std::string(wavExtension) + " or " + name + std::string(oggExtension) +
+                   "; clip names are case-sensitive)");
         return {};
     }
+    const bool ogg = ogg_[std::size_t(std::lower_bound(names_.begin(), names_.end(), name) - names_.begin())];
 
-    const std::filesystem::path path = folder_ / (name + std::string(extension));
+    const std::filesystem::path path = folder_ / (name + std::string(ogg ? oggExtension : wavExtension));
     std::string file, readError;
     switch (readAssetFile(path.string(), file, &readError)) {
     case AssetRead::ok:
@@ -90,6 +103,22 @@ AudioClip AudioLibrary::load(const std::string& name) const {
     std::vector<std::uint8_t> bytes(file.begin(), file.end());
 
     std::string why;
+    if (ogg) {
+        const auto header = OggHeader::parse(bytes, why);
+        if (!header) {
+            Log::error("audio: clip " + inQuotes(name) + " cannot be read: " + path.string() + ": " + why);
+            return {};
+        }
+        auto data = std::make_shared<AudioClipData>();
+        data->name = name;
+        data->sampleRate = header->sampleRate;
+        data->channels = header->channels;
+        data->frameCount = header->frameCount;
+        data->durationSeconds = header->durationSeconds();
+        data->streamed = true;
+        data->fileBytes = std::move(bytes);
+        return AudioClip(std::move(data));
+    }
     const auto header = WavHeader::parse(bytes, why);
     if (!header) {
         Log::error("audio: clip " + inQuotes(name) + " cannot be read: " + path.string() + ": " + why);

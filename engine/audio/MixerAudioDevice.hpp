@@ -11,13 +11,15 @@ namespace engine {
 
 struct MixerState;
 
-// One mixer channel per source (the channel number is the source's slot), one decoded chunk per clip,
-// decoded on the clip's first play (or at open, for clips the library had loaded by then) and kept until
-// the device closes. Only one mixer device can be open at a time: the mixer is process-wide.
+// One mixer channel per source (the channel number is the source's slot), one decoded chunk per WAV
+// clip, decoded on the clip's first play (or at open, for clips the library had loaded by then) and kept
+// until the device closes. Only one mixer device can be open at a time: the mixer is process-wide.
 // The mixer mixes on its own thread at the real pace; is-playing asks the mixer, so a clip ends when it
 // has been heard to the end. Every channel plays through a resampling effect that reads its clip at the
 // source's pitch: the mixer itself plays the chunk looped only to keep the channel running, the effect
-// decides the sound and when a clip has ended, and update() halts the channels that have.
+// decides the sound and when a clip has ended, and update() halts the channels that have. A streamed
+// clip (Ogg Vorbis) plays on the mixer's one music stream instead, decoded by the mixer thread as it
+// plays, at its own pitch: one source at a time, the latest to start one.
 class MixerAudioDevice final : public AudioDevice {
 public:
     struct Opened {

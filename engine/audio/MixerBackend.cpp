@@ -29,6 +29,7 @@ constexpr int firstChannelCount = 16;
 std::atomic<bool> deviceOpen = false;
 
 using ChunkPtr = std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)>;
+using MusicPtr = std::unique_ptr<Mix_Music, decltype(&Mix_FreeMusic)>;
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME));
@@ -105,8 +106,17 @@ struct MixerState {
         ChunkPtr chunk{nullptr, &Mix_FreeChunk};
     };
 
+    // The one streamed clip that may play at a time (the mixer has one music stream), and the source
+    // playing it. The clip's bytes stay held while the mixer thread reads them.
+    struct Streaming {
+        SourceId source;
+        std::shared_ptr<const AudioClipData> clip;
+        MusicPtr music{nullptr, &Mix_FreeMusic};
+    };
+
     std::string driver;
     SourcePool pool;
+    Streaming streaming;
     std::unordered_map<const AudioClipData*, Decoded> decoded;
     std::vector<std::unique_ptr<PitchedVoice>> voices; // by channel; the effect holds their addresses
     int channels = 0;
@@ -121,6 +131,7 @@ struct MixerState {
     }
 
     Mix_Chunk* chunkFor(const AudioClip& clip) {
+        if (clip.data()->streamed) return nullptr; // played as music, never decoded whole
         auto it = decoded.find(clip.data());
         if (it != decoded.end()) return it->second.chunk.get();
         const std::vector<std::uint8_t>& bytes = clip.data()->fileBytes;
@@ -131,6 +142,42 @@ struct MixerState {
         if (!entry.chunk)
             Log::error("audio: clip \"" + clip.name() + "\" cannot be decoded: " + Mix_GetError());
         return decoded.emplace(clip.data(), std::move(entry)).first->second.chunk.get();
+    }
+
+    bool streams(SourceId source) const { return streaming.music && streaming.source == source; }
+
+    void stopStreaming() {
+        if (!streaming.music) return;
+        Mix_HaltMusic();
+        streaming.music.reset();
+        streaming.clip.reset();
+        streaming.source = {};
+    }
+
+    // Starts a streamed clip on `source`, taking the music stream from any source that had it. Only the
+    // headers are read here; the mixer thread decodes as it plays.
+    void playStreamed(SourceId source, const AudioClip& clip, float volume, bool loop) {
+        stopStreaming();
+        const std::vector<std::uint8_t>& bytes = clip.data()->fileBytes;
+        MusicPtr music(Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1),
+                       &Mix_FreeMusic);
+        if (!music) {
+            Log::error("audio: clip \"" + clip.name() + "\" cannot be streamed: " + Mix_GetError());
+            return;
+        }
+        // As for channels (see play): silent until paused, when started during the pause.
+        Mix_VolumeMusic(paused ? 0 : mixerVolume(volume));
+        if (Mix_PlayMusic(music.get(), loop ? -1 : 1) < 0) {
+            Log::error("audio: clip \"" + clip.name() + "\" cannot be played: " + Mix_GetError());
+            return;
+        }
+        if (paused) {
+            Mix_PauseMusic();
+            Mix_VolumeMusic(mixerVolume(volume));
+        }
+        streaming.source = source;
+        streaming.clip = clip.shared();
+        streaming.music = std::move(music);
     }
 
     // Channels only grow: shrinking would halt the sources on the cut channels.
@@ -216,7 +263,8 @@ MixerAudioDevice::MixerAudioDevice(std::unique_ptr<MixerState> state) : state_(s
 
 MixerAudioDevice::~MixerAudioDevice() {
     Mix_HaltChannel(-1);
-    state_->decoded.clear(); // chunks must be freed while the mixer is still open
+    state_->stopStreaming();
+    state_->decoded.clear(); // chunks and music must be freed while the mixer is still open
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
@@ -235,12 +283,19 @@ void MixerAudioDevice::destroySource(SourceId source) {
     const int channel = state_->pool.slotOf(source);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
+    if (state_->streams(source)) state_->stopStreaming();
     state_->pool.destroy(source);
 }
 
 void MixerAudioDevice::play(SourceId source, const AudioClip& clip, float volume, bool loop) {
     const int channel = state_->pool.slotOf(source);
     if (channel < 0) return;
+    if (state_->streams(source)) state_->stopStreaming();
+    if (!clip.empty() && clip.data()->streamed) {
+        Mix_HaltChannel(channel);
+        state_->playStreamed(source, clip, volume, loop);
+        return;
+    }
     Mix_Chunk* chunk = clip.empty() ? nullptr : state_->chunkFor(clip);
     if (!chunk) {
         Mix_HaltChannel(channel);
@@ -274,11 +329,14 @@ void MixerAudioDevice::play(SourceId source, const AudioClip& clip, float volume
 
 void MixerAudioDevice::stop(SourceId source) {
     const int channel = state_->pool.slotOf(source);
-    if (channel >= 0) Mix_HaltChannel(channel);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    if (state_->streams(source)) state_->stopStreaming();
 }
 
 bool MixerAudioDevice::isPlaying(SourceId source) const {
     const int channel = state_->pool.slotOf(source);
+    if (channel >= 0 && state_->streams(source)) return Mix_PlayingMusic() != 0; // paused counts too
     if (channel < 0 || Mix_Playing(channel) == 0) return false; // paused channels count as playing
     const auto slot = static_cast<std::size_t>(channel);
     return slot >= state_->voices.size() || !state_->voices[slot] ||
@@ -292,16 +350,23 @@ void MixerAudioDevice::setPitch(SourceId source, float pitch) {
 
 void MixerAudioDevice::setVolume(SourceId source, float volume) {
     const int channel = state_->pool.slotOf(source);
-    if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
+    if (channel < 0) return;
+    if (state_->streams(source))
+        Mix_VolumeMusic(mixerVolume(volume));
+    else
+        Mix_Volume(channel, mixerVolume(volume));
 }
 
 void MixerAudioDevice::setPaused(bool paused) {
     if (paused == state_->paused) return;
     state_->paused = paused;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
+        Mix_PauseMusic();
+    } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 bool MixerAudioDevice::paused() const {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""tools/audio/make_clips.py — synthesises the game's sound clips into assets/audio/ (standard library only).
+"""tools/audio/make_clips.py — synthesises the game's sound clips into assets/audio/ (standard library, and oggenc).
 
 Every clip is 22050 Hz mono 16-bit PCM, rendered from fixed seeds, so running the tool again writes the
-same bytes. One-shot clips get a DC-blocking high-pass, a raised-cosine fade in and out (they start and
+same samples (WAV files byte for byte); the music, "MS", is encoded to Ogg Vorbis by oggenc. One-shot clips get a DC-blocking high-pass, a raised-cosine fade in and out (they start and
 end on silence) and a peak well below -1 dBFS. Loops ("MS", "Engine") are rendered on a circle: every
 note tail or echo that runs past the end is folded into the start, so the last sample leads into the
 first one with no seam, and they get no fades.
@@ -18,6 +18,7 @@ import os
 import random
 import struct
 import sys
+import subprocess
 import wave
 
 RATE = 22050
@@ -745,6 +746,10 @@ def check(name, pcm, is_loop):
     return line, problems
 
 
+# Clips long enough to be streamed rather than decoded whole: written as Ogg Vorbis, not WAV.
+STREAMED = {"MS"}
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     default_out = os.path.normpath(os.path.join(here, "..", "..", "assets", "audio"))
@@ -758,8 +763,21 @@ def main():
     for name in args.only or CLIPS:
         samples, is_loop = CLIPS[name]()
         pcm = to_pcm16(samples)
-        path = os.path.join(args.out, name + ".wav")
-        write_wav(path, pcm)
+        if name in STREAMED:
+            # Ogg Vorbis (oggenc, Debian's vorbis-tools): the game streams it as it plays instead of
+            # decoding a megabyte of samples when the menu loads. Vorbis keeps the exact length, so
+            # the loop stays seamless.
+            wav = os.path.join(args.out, name + ".tmp.wav")
+            write_wav(wav, pcm)
+            path = os.path.join(args.out, name + ".ogg")
+            subprocess.run(["oggenc", "--quiet", "--quality", "4", "--serial", "1", "--output", path, wav], check=True)
+            os.remove(wav)
+            stale = os.path.join(args.out, name + ".wav")
+            if os.path.exists(stale):
+                os.remove(stale)
+        else:
+            path = os.path.join(args.out, name + ".wav")
+            write_wav(path, pcm)
         line, problems = check(name, pcm, is_loop)
         print(line)
         for p in problems:

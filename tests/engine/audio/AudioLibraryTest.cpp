@@ -4,7 +4,9 @@
 #include "engine/core/Log.hpp"
 #include "tests/engine/audio/WavBytes.hpp"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -112,6 +114,35 @@ TEST_F(AudioLibraryTest, LoadsEachClipOnce) {
     EXPECT_NEAR(again.duration(), 0.35, 1.0 / 22050);
     ASSERT_EQ(library.loaded().size(), 1u);
     EXPECT_EQ(library.loaded()[0], first);
+}
+
+// Ogg Vorbis clips are listed beside WAV ones and streamed; a name with both files is its WAV clip.
+TEST(AudioLibrary, OggVorbisClipsAreListedStreamedAndLoseToAWavOfTheSameName) {
+    std::ifstream in(std::string(VILLAGE_ASSET_ROOT) + "/audio/MS.ogg", std::ios::binary);
+    const test::Bytes vorbis(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(vorbis.empty());
+    test::AssetFolder assets;
+    assets.write("Music.ogg", vorbis);
+    assets.write("Both.ogg", vorbis);
+    assets.write("Both.wav", test::wavSeconds(0.5));
+    assets.write("Broken.ogg", test::Bytes(vorbis.begin(), vorbis.begin() + 200));
+    LogCapture log;
+    const AudioLibrary library(assets.root());
+    EXPECT_EQ(library.names(), (std::vector<std::string>{"Both", "Broken", "Music"}));
+
+    const AudioClip music = library.clip("Music");
+    ASSERT_FALSE(music.empty());
+    EXPECT_TRUE(music.data()->streamed);
+    EXPECT_DOUBLE_EQ(music.duration(), 24.0);
+    const AudioClip both = library.clip("Both");
+    ASSERT_FALSE(both.empty());
+    EXPECT_FALSE(both.data()->streamed);
+    EXPECT_NEAR(both.duration(), 0.5, 1.0 / 22050);
+    EXPECT_TRUE(log.lines().empty());
+
+    EXPECT_TRUE(library.clip("Broken").empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("Broken.ogg"), std::string::npos) << log.lines()[0];
 }
 
 TEST(AudioLibrary, AMissingClipFolderNamesTheFolderForEachClipAsked) {

@@ -109,6 +109,38 @@ TEST_F(MixerAudioDeviceTest, AClipAtAPitchIsResampledAndEndsThatManyTimesSooner)
     }
     EXPECT_FALSE(device->isPlaying(fast));
     EXPECT_TRUE(device->isPlaying(plain));
+}
+
+// The music stream is one: the latest source to start a streamed clip has it, and a source that
+// plays something else, stops or goes lets it go. Pausing holds it like any channel.
+TEST_F(MixerAudioDeviceTest, AStreamedClipPlaysOnOneSourceAtATime) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const AudioLibrary shipped(VILLAGE_ASSET_ROOT);
+    const AudioClip music = shipped.clip("MS");
+    ASSERT_TRUE(music.data() && music.data()->streamed);
+    std::unique_ptr<AudioDevice> device = createAudioDevice(false, shipped);
+    ASSERT_NE(dynamic_cast<MixerAudioDevice*>(device.get()), nullptr);
+    const SourceId first = device->createSource();
+    const SourceId second = device->createSource();
+
+    device->play(first, music, 0.5f, true);
+    EXPECT_TRUE(device->isPlaying(first));
+    EXPECT_FALSE(device->isPlaying(second));
+    device->setPaused(true);
+    device->play(second, music, 0.5f, true); // started during the pause: held, but playing
+    EXPECT_TRUE(device->isPlaying(second));
+    EXPECT_FALSE(device->isPlaying(first)); // the stream went to the later source
+    device->setPaused(false);
+    EXPECT_TRUE(device->isPlaying(second));
+
+    device->play(second, library->clip("Long"), 0.5f, false); // a WAV clip on the same source
+    EXPECT_TRUE(device->isPlaying(second));
+    device->stop(second);
+    EXPECT_FALSE(device->isPlaying(second));
+    device->play(first, music, 0.5f, false);
+    EXPECT_TRUE(device->isPlaying(first));
+    device->destroySource(first);
+    EXPECT_FALSE(device->isPlaying(first));
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
 }
 

@@ -45,6 +45,9 @@ TEST(ShippedClips, EveryClipTheGameNamesLoadsWithTheLengthItIsMadeFor) {
         ASSERT_FALSE(clip.empty());
         EXPECT_GE(clip.duration(), c.minSeconds);
         EXPECT_LE(clip.duration(), c.maxSeconds);
+        // The music streams (Ogg Vorbis): the clip tool checks its peak before it is encoded.
+        EXPECT_EQ(clip.data()->streamed, std::string(c.name) == "MS");
+        if (clip.data()->streamed) continue;
         ASSERT_EQ(clip.data()->bitsPerSample, 16);
         EXPECT_LT(peakDbfs(*clip.data()), -1.0);
     }
