@@ -22,7 +22,25 @@ void FrameRenderer::draw(SceneGraphics* scene, UiSystem* ui) {
     renderer_.beginFrame(SceneRenderer::clearColor(scene));
     if (scene) scene_.draw(*scene);
     if (ui) ui_.draw(*ui);
+    warmOne();
     renderer_.endFrame();
+}
+
+void FrameRenderer::warmOne() {
+    if (warmStep_ < Renderer::meshShaderSteps) {
+        renderer_.preloadMeshShaders(warmStep_++);
+        return;
+    }
+    if (!warmListed_) {
+        warmListed_ = true;
+        MaterialLibrary& library = Materials::library();
+        for (const std::string& name : library.names())
+            if (std::shared_ptr<Material> m = library.find(name); m && !m->mainTexture.empty())
+                warmTextures_.push_back(m->mainTexture);
+    }
+    if (warmTextures_.empty()) return;
+    renderer_.preloadTexture(warmTextures_.back()); // a name already read costs a lookup
+    warmTextures_.pop_back();
 }
 
 void FrameRenderer::attach(World& world, UiSystem* ui) {

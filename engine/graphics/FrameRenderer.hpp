@@ -4,6 +4,9 @@
 #include "engine/graphics/UiRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class SceneGraphics;
@@ -40,12 +43,20 @@ public:
     Renderer& renderer() { return renderer_; }
 
 private:
+    // One piece of warming a frame, from the first frame on: the mesh shader variants, then every
+    // material's texture. A software renderer spends milliseconds on each the first time; spread
+    // over the first frames (a splash screen's), they leave the loads of later scenes.
+    void warmOne();
+
     Renderer& renderer_;
     SceneRenderer scene_;
     UiRenderer ui_;
     World* world_ = nullptr;
     UiSystem* worldUi_ = nullptr;
     int hook_ = 0;
+    int warmStep_ = 0; // next Renderer::preloadMeshShaders step
+    bool warmListed_ = false;
+    std::vector<std::string> warmTextures_; // still to read, last first
 };
 
 } // namespace engine

@@ -314,6 +314,8 @@ struct Renderer::State {
     std::uint64_t meshPass = 0; // counts changes of the camera, light and fog (see MeshVariant)
     int boundVariant = -1;      // the mesh program in use, -1 none
     bool blending = true;
+    bool forceCutout = false; // preloadMeshShaders: the cut-out variant whatever the texture
+    MeshHandle warmMesh;      // preloadMeshShaders' triangle folded to a point
     Mat4 viewProjection;
     Vec3 cameraPosition;
     DirectionalLight light;
@@ -872,7 +874,7 @@ void Renderer::drawMesh(MeshHandle mesh, const Mat4& model, const Material& mate
 
     const Texture& texture = s.materialTexture(material.mainTexture);
     const bool translucent = material.color.a < 1.0f;
-    const bool opaque = !translucent && texture.opaque;
+    const bool opaque = !translucent && texture.opaque && !s.forceCutout;
     const MeshUniforms& mu =
         s.useMeshVariant((s.fog.enabled ? meshVariantFog : 0) | (opaque ? 0 : meshVariantCutout));
     s.setBlending(!opaque);
@@ -1018,6 +1020,26 @@ void Renderer::preloadText(std::string_view utf8, const TextStyle& style) {
     oneLine.wrap = false; // the same glyphs whatever the lines
     TextLayout layout = layoutText(s.fonts, utf8, oneLine, PixelRect{0, 0, 1e6f, 1e6f});
     for (const PlacedGlyph& pg : layout.glyphs) s.glyph(layout.weight, layout.sizePx, pg.codepoint);
+}
+
+void Renderer::preloadMeshShaders(int step) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::preloadMeshShaders: call it between beginFrame and endFrame");
+    if (step < 0 || step >= meshShaderSteps) return;
+    if (!s.warmMesh.valid()) {
+        // One triangle folded to a point: it covers no pixel, but the draw readies its state.
+        MeshData point;
+        point.positions = {Vec3{}, Vec3{}, Vec3{}};
+        point.indices = {0, 1, 2};
+        s.warmMesh = uploadMesh(point);
+    }
+    Material look;
+    if (step == 1) look.color.a = 0.5f; // translucent: blended, no depth writes
+    // An opaque colour over a texture with transparent texels: cut out, blended, depth written (the
+    // white texture drawn here is opaque, so the variant is forced).
+    if (step == 2) s.forceCutout = true;
+    drawMesh(s.warmMesh, Mat4{}, look);
+    s.forceCutout = false;
 }
 
 const std::string& Renderer::glVersion() const {

@@ -117,6 +117,12 @@ public:
     void preloadSprite(const std::string& sprite);
     void preloadTexture(const std::string& texture);
     void preloadText(std::string_view utf8, const TextStyle& style);
+    // Between beginFrame and endFrame: draws nothing visible, but with each mesh shader variant in
+    // each state a mesh draw can need (opaque, cut-out, translucent) under the fog set now, so that a
+    // software renderer compiles them now rather than in the frame that first shows such a mesh.
+    // `step` picks one of meshShaderSteps, so the cost can be spread over frames.
+    static constexpr int meshShaderSteps = 3;
+    void preloadMeshShaders(int step);
 
     // --- what it runs on ---
     const std::string& glVersion() const;  // GL_VERSION of the context
