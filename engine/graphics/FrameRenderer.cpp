@@ -27,6 +27,7 @@ void FrameRenderer::draw(SceneGraphics* scene, UiSystem* ui) {
 }
 
 void FrameRenderer::warmOne() {
+    if (world_ && world_->sceneLoadedThisFrame()) return; // a load frame has its own scene to ready
     if (warmStep_ < Renderer::meshShaderSteps) {
         renderer_.preloadMeshShaders(warmStep_++);
         return;
