@@ -8,6 +8,7 @@
 #include "app/Runtime.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/Screen.hpp"
 #include "engine/prefs/PrefStore.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/ui/Button.hpp"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int64_t kFinger = 7;                  // the monkey's own finger id
 constexpr long kFramesPerSample = 3600;         // one minute of game time at 60 fps
-constexpr double kWidth = 1920, kHeight = 1080; // reference pixels
+constexpr double kWidth = 1920, kHeight = 1080; // scenario points: fractions of the whole window
 const char* const kKeys[] = {"w", "a", "s", "d", "up", "down", "left", "right", "space", "return", "f"};
 
 // Memory is flat when the last sample is within this much of the sample taken after the warm-up
@@ -118,8 +119,9 @@ void Monkey::act() {
         }
     }
     auto point = [this] {
-        return engine::Vec2{float(std::uniform_real_distribution<double>(0, kWidth)(rng_)),
-                            float(std::uniform_real_distribution<double>(0, kHeight)(rng_))};
+        return engine::Screen::fromScenario(
+            {float(std::uniform_real_distribution<double>(0, kWidth)(rng_)),
+             float(std::uniform_real_distribution<double>(0, kHeight)(rng_))});
     };
     if (roll < 80) {
         engine::Vec2 p = point();

@@ -246,7 +246,8 @@ void Recorder::pushed(const engine::Input::Raw& e) {
         }
         int f = fingerFor(source, kind == 0);
         if (f < 0) return;
-        const std::string where = number(e.position.x) + " " + number(e.position.y) + " " + std::to_string(f);
+        const engine::Vec2 p = engine::Screen::toScenario(e.position); // scenario points are screen fractions
+        const std::string where = number(p.x) + " " + number(p.y) + " " + std::to_string(f);
         if (kind == 0) {
             line(at, "touch down " + where);
         } else if (kind == 1) {

@@ -47,9 +47,9 @@ public:
     };
 
     // Where buttons take touches, at the least (reference pixels): 9 mm on a 6.5-inch phone of
-    // 2400 x 1080 pixels (405 to the inch), whose 1080 rows are the reference screen's and whose 2400
-    // columns stretch its 1920. Buttons drawn smaller take near misses (UiSystem::setMinimumTouchSize).
-    static constexpr engine::Vec2 minimumTouchSize{115.0f, 144.0f};
+    // 2400 x 1080 pixels (405 to the inch), where a reference pixel is one window pixel on both axes.
+    // Buttons drawn smaller take near misses (UiSystem::setMinimumTouchSize).
+    static constexpr engine::Vec2 minimumTouchSize{144.0f, 144.0f};
 
     explicit Runtime(Config config);
     ~Runtime();

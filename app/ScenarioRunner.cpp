@@ -798,7 +798,7 @@ bool ScenarioRunner::heldTouch(const Command& cmd, std::string& found) {
     }
     engine::Vec2 at = f.at;
     if (cmd.kind != K::TouchUp) {
-        at = {float(cmd.x), float(cmd.y)};
+        at = engine::Screen::fromScenario({float(cmd.x), float(cmd.y)});
         if (cmd.onRef) {
             engine::Object* o = objectOf(cmd.ref, found);
             if (!o) return false;
@@ -814,8 +814,8 @@ bool ScenarioRunner::heldTouch(const Command& cmd, std::string& found) {
                 return false;
             }
             at = runtime_.ui().center(*o);
-            if (at.x < 0 || at.y < 0 || at.x > engine::Screen::referenceWidth ||
-                at.y > engine::Screen::referenceHeight) {
+            const engine::Vec2 window = engine::Screen::layoutSize();
+            if (at.x < 0 || at.y < 0 || at.x > window.x || at.y > window.y) {
                 char buf[96];
                 std::snprintf(buf, sizeof buf, " has its centre off the screen, at (%.0f, %.0f)", at.x, at.y);
                 found = objectPath(*o) + buf;
@@ -889,10 +889,13 @@ bool ScenarioRunner::execute(const Command& cmd, std::string& found) {
     case K::Call:
         return call(cmd, found);
     case K::Tap:
-        touch({float(cmd.x), float(cmd.y)});
+        touch(engine::Screen::fromScenario({float(cmd.x), float(cmd.y)}));
         return true;
     case K::Drag: {
-        engine::Vec2 a{float(cmd.x), float(cmd.y)}, b{float(cmd.x2), float(cmd.y2)};
+        // Scenario points are screen fractions; the drag is straight in reference pixels too, since
+        // the mapping between them is a scale per axis.
+        engine::Vec2 a = engine::Screen::fromScenario({float(cmd.x), float(cmd.y)});
+        engine::Vec2 b = engine::Screen::fromScenario({float(cmd.x2), float(cmd.y2)});
         input.pushTouchDown(kScenarioFinger, a, engine::PointerSpace::Reference);
         frame();
         for (int i = 1; i <= cmd.frames; ++i) {

@@ -78,7 +78,14 @@ UiDrawPlan::UiDrawPlan() = default;
 UiDrawPlan::~UiDrawPlan() = default;
 
 Vec2 UiDrawPlan::scale(PixelSize drawable) {
-    return {float(drawable.width) / Screen::referenceWidth, float(drawable.height) / Screen::referenceHeight};
+    // Screen's rule, for a drawable that may have more pixels than the window (a high-density
+    // display): the reference fitted into the safe area by the smaller scale, the same on both axes.
+    SafeInsets in = Screen::safeInsets();
+    float k = Screen::width() > 0 ? float(drawable.width) / float(Screen::width()) : 1.0f;
+    float w = float(drawable.width) - k * float(in.left + in.right);
+    float h = float(drawable.height) - k * float(in.top + in.bottom);
+    float s = std::min(w / Screen::referenceWidth, h / Screen::referenceHeight);
+    return {s, s};
 }
 
 float UiDrawPlan::sizeScale(PixelSize drawable) {

@@ -49,10 +49,9 @@ struct UiDrawCall {
     TextStyle style; // size in drawable pixels
 };
 
-// The reference screen (1920 x 1080) covers the whole drawable, each axis scaled on its own like the
-// input mapping (see Screen), so a point of the layout lands where a touch on it is read. Sizes that
-// have no axis (font sizes, corner radii) scale by the smaller factor, so text stays inside its
-// rectangle on a screen of another shape than 16:9.
+// Reference pixels map to the drawable by one scale on both axes, the reference fitted into the safe
+// area (see Screen), like the input mapping, so a point of the layout lands where a touch on it is
+// read and nothing stretches on a screen of another shape than 16:9.
 //
 // Items that would show nothing are left out: fully transparent ones (an invisible touch blocker),
 // empty texts, fills of zero. A plain rounded image that is filled horizontally or vertically draws
@@ -66,8 +65,8 @@ public:
     UiDrawPlan(const UiDrawPlan&) = delete;
     UiDrawPlan& operator=(const UiDrawPlan&) = delete;
 
-    static Vec2 scale(PixelSize drawable);      // drawable pixels per reference pixel, per axis
-    static float sizeScale(PixelSize drawable); // the smaller of the two
+    static Vec2 scale(PixelSize drawable);      // drawable pixels per reference pixel, equal on both axes
+    static float sizeScale(PixelSize drawable); // that scale as one number
     static PixelRect toPixels(const Rect& reference, PixelSize drawable);
 
     // Appends the calls for `items` (in draw order) to `out`.

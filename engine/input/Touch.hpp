@@ -27,7 +27,7 @@ constexpr const char* touchPhaseName(TouchPhase phase) {
 struct Touch {
     int fingerId = 0; // the lowest index free when the finger went down; the mouse touch is 0
     TouchPhase phase = TouchPhase::Began;
-    Vec2 position;      // reference pixels (1920 x 1080, origin top-left, y down)
+    Vec2 position;      // reference pixels (see Screen; origin top-left, y down)
     Vec2 deltaPosition; // movement since the previous frame; zero in the Began frame
 };
 

@@ -8,7 +8,9 @@
 namespace engine {
 
 Rect AdBannerView::placement(AdSize size, Vec2 screen) {
-    const float unit = std::min(screen.x, screen.y) / kUnitsOnShortSide;
+    // The interface's own scale (see Screen, without insets: the network places its views on the
+    // whole screen), so the controls laid out clear of a view stay clear of it at any aspect.
+    const float unit = std::min(screen.x / kReferenceUnits.x, screen.y / kReferenceUnits.y);
     if (size == AdSize::Banner) {
         // A 728 x 90 strip, flush with the bottom edge, centred.
         const float w = 728.0f * unit, h = 90.0f * unit;

@@ -33,10 +33,10 @@ public:
     Rect screenRect() const;
     // The same in reference pixels: where the view takes touches and draws.
     Rect rect() const;
-    // Window pixels on a screen of `screen` pixels. One network unit is a pixel of a screen whose short
-    // side has kUnitsOnShortSide pixels (so on any 16:9 screen the views cover the same share of it).
+    // Window pixels on a screen of `screen` pixels. One network unit is a reference pixel of the
+    // interface: the 1920 x 1080 reference fitted into the screen by the smaller of its two scales.
     static Rect placement(AdSize size, Vec2 screen);
-    static constexpr float kUnitsOnShortSide = 1080.0f;
+    static constexpr Vec2 kReferenceUnits{1920.0f, 1080.0f};
 
     // A completed tap on the shown view (its overlay counts them; the game is not told).
     void click() { ++clicks_; }

@@ -17,11 +17,20 @@
 namespace engine {
 
 namespace {
-constexpr Rect kScreen{0.0f, 0.0f, Screen::referenceWidth, Screen::referenceHeight};
+// The safe area, where the controls go; the backdrop covers the whole window.
+Rect safeScreen() {
+    Vec2 at = Screen::safeOrigin(), size = Screen::safeSize();
+    return {at.x, at.y, size.x, size.y};
+}
+Rect wholeScreen() {
+    return Rect::fullScreen(Screen::layoutSize());
+}
 constexpr float kMargin = 32.0f;
 
 Rect centred(float width, float height, float dy = 0.0f) {
-    return {(kScreen.width - width) * 0.5f, (kScreen.height - height) * 0.5f + dy, width, height};
+    const Rect screen = safeScreen();
+    return {screen.x + (screen.width - width) * 0.5f, screen.y + (screen.height - height) * 0.5f + dy, width,
+            height};
 }
 
 UiDrawItem box(Rect r, Color c, float radius) {
@@ -68,12 +77,14 @@ AdOverlay::~AdOverlay() {
 
 Rect AdOverlay::closeControlRect() {
     constexpr float size = 96.0f;
-    return {kScreen.width - kMargin - size, kMargin, size, size};
+    const Rect screen = safeScreen();
+    return {screen.x + screen.width - kMargin - size, screen.y + kMargin, size, size};
 }
 
 Rect AdOverlay::skipControlRect() {
     constexpr float w = 220.0f, h = 84.0f;
-    return {kScreen.width - kMargin - w, kMargin, w, h};
+    const Rect screen = safeScreen();
+    return {screen.x + screen.width - kMargin - w, screen.y + kMargin, w, h};
 }
 
 void AdOverlay::attach(UiSystem& ui) {
@@ -198,7 +209,7 @@ void AdOverlay::drawAd(std::vector<UiDrawItem>& out) const {
     bool rewarded = o->kind == AdKind::Rewarded;
     const Color card = rewarded ? Color{0.45f, 0.22f, 0.7f, 1.0f} : Color{0.16f, 0.38f, 0.78f, 1.0f};
 
-    out.push_back(box(kScreen, kBackdrop, 0.0f));
+    out.push_back(box(wholeScreen(), kBackdrop, 0.0f));
     Rect c = centred(1280.0f, 720.0f);
     out.push_back(box(c, card, 36.0f));
     out.push_back(text({c.x, c.y + 180.0f, c.width, 120.0f}, rewarded ? "Rewarded video" : "Advertisement",
@@ -249,7 +260,7 @@ void AdOverlay::drawAd(std::vector<UiDrawItem>& out) const {
 
 void AdOverlay::drawSplash(std::vector<UiDrawItem>& out) const {
     if (!splash_->onScreen()) return;
-    out.push_back(box(kScreen, kBackdrop, 0.0f));
+    out.push_back(box(wholeScreen(), kBackdrop, 0.0f));
     Rect c = centred(900.0f, 500.0f);
     out.push_back(box(c, kPaper, 40.0f));
     out.push_back(text({c.x, c.y + 150.0f, c.width, 110.0f}, "Sponsored", 80.0f, kInk, true));

@@ -9,19 +9,19 @@ namespace engine {
 template <class T>
 class Reflector;
 
-// A root canvas (no Canvas above it) covers the reference screen (1920 x 1080, scaled to the
-// window: see Screen). Root canvases draw, and are hit, in ascending `sortOrder` (higher on top;
-// equal orders in creation order, which is scene order for loaded ones), and inside a canvas in
-// hierarchy order (later siblings above earlier ones, children above their parent).
-// A canvas below another one is part of that one's hierarchy order (its sortOrder has no effect);
-// disabling its component hides its subtree.
+// A root canvas (no Canvas above it) covers the window's safe area, the 1920 x 1080 reference fitted
+// into it with its aspect kept and the rest shared out by anchors (see Screen). Root canvases draw, and are
+// hit, in ascending `sortOrder` (higher on top; equal orders in creation order, which is scene order for
+// loaded ones), and inside a canvas in hierarchy order (later siblings above earlier ones, children above
+// their parent). A canvas below another one is part of that one's hierarchy order (its sortOrder has no
+// effect); disabling its component hides its subtree.
 class Canvas : public Component {
 public:
     int sortOrder = 0;
 
     static void reflect(Reflector<Canvas>& r);
 
-    // Window pixels per reference pixel.
+    // Window pixels per reference pixel (equal on both axes).
     Vec2 scaleFactor() const;
     // No Canvas component (enabled or not) on any ancestor.
     bool isRoot() const;

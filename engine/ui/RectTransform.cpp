@@ -29,8 +29,10 @@ std::pair<float, float> layoutAxis(float parentMin, float parentSize, float anch
     return {pivotAt - pivot * extent, extent};
 }
 
+// A root canvas's rectangle: the window's safe area in reference pixels.
 Rect referenceScreen() {
-    return Rect::fullScreen({Screen::referenceWidth, Screen::referenceHeight});
+    Vec2 at = Screen::safeOrigin(), size = Screen::safeSize();
+    return {at.x, at.y, size.x, size.y};
 }
 } // namespace
 

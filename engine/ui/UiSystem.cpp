@@ -24,8 +24,10 @@ std::vector<std::pair<const World*, UiSystem*>>& registry() {
     return systems;
 }
 
+// A root canvas's rectangle: the window's safe area in reference pixels (as RectTransform lays out).
 Rect referenceScreen() {
-    return Rect::fullScreen({Screen::referenceWidth, Screen::referenceHeight});
+    Vec2 at = Screen::safeOrigin(), size = Screen::safeSize();
+    return {at.x, at.y, size.x, size.y};
 }
 } // namespace
 

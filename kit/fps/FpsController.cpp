@@ -8,6 +8,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/Reflector.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/Screen.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -15,7 +16,6 @@
 namespace kit {
 
 namespace {
-constexpr float kReferenceWidth = 1920.0f;
 constexpr float kStepUp = 0.5f;      // how far above the feet the ground ray starts (stairs, slopes)
 constexpr float kGroundSnap = 0.05f; // closer than this to the ground counts as standing on it
 
@@ -62,7 +62,7 @@ void FpsController::readControls() {
         // A thumb on an on-screen control (fire, jump) works that control: were it taken as the look
         // finger, the other thumb could not turn the view while fire is held.
         if (t.phase == engine::TouchPhase::Began && !(ui && ui->topmostAt(t.position))) {
-            const bool left = t.position.x < kReferenceWidth * 0.5f;
+            const bool left = t.position.x < engine::Screen::layoutSize().x * 0.5f;
             if (left && stickFinger_ < 0 && inStickZone(t.position)) {
                 stickFinger_ = t.fingerId;
                 stickOrigin_ = t.position;

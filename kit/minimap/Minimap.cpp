@@ -78,17 +78,17 @@ void Minimap::onLateUpdate() {
 
 void Minimap::place() {
     engine::Camera& cam = camera();
-    // The map's shape on the real screen: the reference space stretches per axis to the window.
+    // The map's shape on the real screen: the viewport is a fraction of the window, whose extent in
+    // reference pixels depends on the window's aspect (the layout keeps its own).
     float aspect = 1.0f;
+    const Vec2 window = engine::Screen::layoutSize();
     if (const engine::RectTransform* r = rect.get()) {
         engine::Rect area = r->screenRect();
-        cam.viewport = {area.x / engine::Screen::referenceWidth, area.y / engine::Screen::referenceHeight,
-                        area.width / engine::Screen::referenceWidth,
-                        area.height / engine::Screen::referenceHeight};
+        cam.viewport = {area.x / window.x, area.y / window.y, area.width / window.x, area.height / window.y};
     }
     Vec2 scale = engine::Screen::scale();
-    float pixelW = cam.viewport.w * engine::Screen::referenceWidth * scale.x;
-    float pixelH = cam.viewport.h * engine::Screen::referenceHeight * scale.y;
+    float pixelW = cam.viewport.w * window.x * scale.x;
+    float pixelH = cam.viewport.h * window.y * scale.y;
     if (pixelW > 0 && pixelH > 0) aspect = pixelW / pixelH;
 
     float depth = followTarget ? viewSize : std::max(worldSize.y, worldSize.x / aspect);

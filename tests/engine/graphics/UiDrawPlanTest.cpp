@@ -59,15 +59,17 @@ std::vector<UiDrawCall> planOne(const UiDrawItem& item, PixelSize drawable = win
     return out;
 }
 
-TEST(UiDrawPlan, ReferencePixelsCoverTheWholeDrawableAt1280x720) {
+TEST(UiDrawPlan, ReferencePixelsMapByOneScaleTheSmallerOfTheTwo) {
     EXPECT_TRUE(samePixels(UiDrawPlan::toPixels({0, 0, 1920, 1080}, window720), PixelRect{0, 0, 1280, 720}));
     EXPECT_TRUE(
         samePixels(UiDrawPlan::toPixels({960, 540, 192, 108}, window720), PixelRect{640, 360, 128, 72}));
     EXPECT_TRUE(
         samePixels(UiDrawPlan::toPixels({1890, 1050, 30, 30}, window720), PixelRect{1260, 700, 20, 20}));
-    // Another shape stretches each axis on its own, as the input mapping does.
-    EXPECT_TRUE(
-        samePixels(UiDrawPlan::toPixels({960, 540, 960, 540}, {1000, 1000}), PixelRect{500, 500, 500, 500}));
+    // Another shape keeps one scale on both axes, the smaller (1000 / 1920 here), as the input mapping
+    // does: a square stays square.
+    EXPECT_TRUE(samePixels(UiDrawPlan::toPixels({960, 540, 960, 960}, {1000, 1000}),
+                           PixelRect{500, 281.25f, 500, 500}));
+    EXPECT_TRUE(samePixels(UiDrawPlan::toPixels({0, 0, 100, 100}, {2400, 1080}), PixelRect{0, 0, 100, 100}));
 }
 
 TEST(UiDrawPlan, TextSizesAndCornersScaleWithTheCanvasByTheSmallerFactor) {

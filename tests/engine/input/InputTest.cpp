@@ -172,15 +172,21 @@ TEST_F(InputTest, OnlyTheLeftButtonWithNoRealTouchDownActsAsATouch) {
     EXPECT_EQ(input.mousePosition(), Vec2(30, 30));
 }
 
-TEST_F(InputTest, WindowPixelsMapToTheReferenceResolution) {
+TEST_F(InputTest, WindowPixelsMapToReferencePixelsByOneScaleOnBothAxes) {
     struct Case {
         int width, height;
         Vec2 window, reference;
     };
     const Case cases[] = {
-        {1920, 1080, {123, 456}, {123, 456}},   {1280, 720, {0, 0}, {0, 0}},
-        {1280, 720, {1280, 720}, {1920, 1080}}, {1280, 720, {320, 180}, {480, 270}},
-        {960, 1080, {480, 540}, {960, 540}}, // another aspect stretches per axis
+        {1920, 1080, {123, 456}, {123, 456}},
+        {1280, 720, {0, 0}, {0, 0}},
+        {1280, 720, {1280, 720}, {1920, 1080}},
+        {1280, 720, {320, 180}, {480, 270}},
+        // Another aspect keeps one scale, the smaller: the reference spans the narrow side and the
+        // wide side has more reference pixels than the reference's.
+        {960, 1080, {480, 540}, {960, 1080}},
+        {2400, 1080, {2400, 1080}, {2400, 1080}},
+        {3840, 2880, {1920, 1440}, {960, 720}},
     };
     int finger = 0;
     for (const Case& c : cases) {

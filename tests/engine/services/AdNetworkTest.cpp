@@ -205,7 +205,7 @@ TEST_F(ScenarioAds, EachViewKeepsItsScreenEdgesAndItsSizeOnEveryScreen) {
         float unit; // screen pixels per network unit
     };
     const Case cases[] = {
-        {1920, 1080, 1.0f}, {2400, 1080, 1.0f}, {1280, 720, 2.0f / 3.0f}, {2048, 1536, 1536.0f / 1080.0f}};
+        {1920, 1080, 1.0f}, {2400, 1080, 1.0f}, {1280, 720, 2.0f / 3.0f}, {2048, 1536, 2048.0f / 1920.0f}};
     AdBannerView& banner = rig.ads().view(AdSize::Banner);
     AdBannerView& mrec = rig.ads().view(AdSize::MediumRectangle);
     banner.show();
@@ -224,11 +224,7 @@ TEST_F(ScenarioAds, EachViewKeepsItsScreenEdgesAndItsSizeOnEveryScreen) {
         EXPECT_FLOAT_EQ(m.height, 375.0f * c.unit);
         EXPECT_FLOAT_EQ(m.x, 0.0f);
         EXPECT_FLOAT_EQ(m.y + m.height, h) << "in the bottom-left corner";
-        // On a 4:3 tablet the two meet at the bottom; the screens that show both at once are laid out
-        // for 16:9 and wider.
-        if (c.width * 9 >= c.height * 16) {
-            EXPECT_LE(m.x + m.width, b.x) << "the two views never overlap";
-        }
+        EXPECT_LE(m.x + m.width, b.x) << "the two views never overlap";
 
         auto at = [](float x, float y) { return Screen::toReference({x, y}); };
         const float right = b.x + b.width;

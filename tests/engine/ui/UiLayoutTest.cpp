@@ -134,6 +134,84 @@ INSTANTIATE_TEST_SUITE_P(ScreenSizes, UiLayoutTest,
                                     std::to_string(info.param.height);
                          });
 
+// The reference is fitted into the safe area by the smaller of the two scales; the root canvas covers
+// the safe area, so anchors share out what is left over on the longer side, and nothing stretches.
+TEST_F(UiFixture, TheReferenceFitsTheSafeAreaByTheSmallerScaleAndAnchorsTakeTheRest) {
+    struct Case {
+        const char* name;
+        int width, height;
+        SafeInsets insets;
+        float scale;
+        Rect root; // the root canvas, in reference pixels
+    };
+    const Case cases[] = {
+        {"16:9", 1920, 1080, {}, 1.0f, {0, 0, 1920, 1080}},
+        {"16:9 small", 1280, 720, {}, 2.0f / 3.0f, {0, 0, 1920, 1080}},
+        {"20:9", 2400, 1080, {}, 1.0f, {0, 0, 2400, 1080}},
+        {"4:3", 2048, 1536, {}, 2048.0f / 1920.0f, {0, 0, 1920, 1440}},
+        {"20:9 with a notch and a bar",
+         2400,
+         1080,
+         {120, 0, 80, 60},
+         1020.0f / 1080.0f,
+         {120 * 1080.0f / 1020.0f, 0, 2200 * 1080.0f / 1020.0f, 1080}},
+        {"insets wider than the screen are ignored",
+         1280,
+         720,
+         {700, 0, 700, 0},
+         2.0f / 3.0f,
+         {0, 0, 1920, 1080}},
+    };
+    Object* root = canvas("Canvas");
+    Object* corner = world.createObject("Corner", root); // a 100 x 100 badge in the bottom-right corner
+    apply(*corner->addComponent<RectTransform>(), {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100}});
+    Object* middle = world.createObject("Middle", root); // a 400 x 200 panel in the centre
+    apply(*middle->addComponent<RectTransform>(),
+          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::setSize(c.width, c.height);
+        Screen::setSafeInsets(c.insets);
+        EXPECT_NEAR(Screen::uiScale(), c.scale, 1e-5);
+        EXPECT_EQ(Screen::scale(), Vec2(Screen::uiScale(), Screen::uiScale()));
+        expectRect(ui.rectOf(*root), c.root);
+        const Rect r = c.root;
+        expectRect(ui.rectOf(*corner), {r.x + r.width - 110, r.y + r.height - 110, 100, 100});
+        expectRect(ui.rectOf(*middle), {r.x + r.width * 0.5f - 200, r.y + r.height * 0.5f - 100, 400, 200});
+        // In window pixels the badge is square and inside the safe area.
+        const Rect px = corner->getComponent<RectTransform>()->pixelRect();
+        EXPECT_NEAR(px.width, px.height, 1e-3);
+        EXPECT_NEAR(px.x + px.width + 10 * c.scale, float(c.width - Screen::safeInsets().right), 1e-2);
+        EXPECT_NEAR(px.y + px.height + 10 * c.scale, float(c.height - Screen::safeInsets().bottom), 1e-2);
+    }
+    Screen::reset();
+    EXPECT_EQ(Screen::safeInsets(), SafeInsets{}) << "no insets unless a platform reports them";
+}
+
+// Scenario points are fractions of the whole window (x of 1920, y of 1080) at any aspect; the
+// controls are where the layout puts them, so a point converts to reference pixels and back.
+TEST_F(UiFixture, ScenarioPointsAreFractionsOfTheWindowAtAnyAspect) {
+    struct Case {
+        int width, height;
+        Vec2 scenario, reference;
+    };
+    const Case cases[] = {
+        {1920, 1080, {960, 540}, {960, 540}},     {1280, 720, {1920, 1080}, {1920, 1080}},
+        {2400, 1080, {1920, 1080}, {2400, 1080}}, {2400, 1080, {960, 540}, {1200, 540}},
+        {2048, 1536, {0, 1080}, {0, 1440}},       {2048, 1536, {960, 540}, {960, 720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::setSize(c.width, c.height);
+        const Vec2 ref = Screen::fromScenario(c.scenario);
+        EXPECT_NEAR(ref.x, c.reference.x, 1e-2);
+        EXPECT_NEAR(ref.y, c.reference.y, 1e-2);
+        const Vec2 back = Screen::toScenario(ref);
+        EXPECT_NEAR(back.x, c.scenario.x, 1e-2);
+        EXPECT_NEAR(back.y, c.scenario.y, 1e-2);
+    }
+}
+
 TEST_F(UiFixture, ARectTransformUnderACanvasBelowAnotherIsLaidOutInsideIt) {
     Object* root = canvas("Outer");
     Object* nested = box(root, "Nested", {400, 300}, {400, 200});

@@ -485,7 +485,8 @@ struct ScreenSize {
     int width, height;
     const char* name;
 };
-const ScreenSize kScreens[] = {{1920, 1080, "1920 x 1080"}, {2400, 1080, "2400 x 1080"}};
+const ScreenSize kScreens[] = {
+    {1920, 1080, "1920 x 1080"}, {2400, 1080, "2400 x 1080"}, {2048, 1536, "2048 x 1536"}};
 
 // Everything wrong with the state as reached, one line each. A button counts where it takes touches (its
 // rectangle grown to the minimum touch size), not only where it draws: a tap anywhere it answers must

@@ -18,9 +18,10 @@
 
 namespace {
 
-// A 6.5-inch phone of 2400 x 1080 pixels: about 405 pixels to the inch. The layout's reference screen
-// (1920 x 1080) is stretched over it, each axis on its own.
-constexpr double phoneWidth = 2400, phoneHeight = 1080;
+// A 6.5-inch phone of 2400 x 1080 pixels: about 405 pixels to the inch. The layout keeps its aspect,
+// one scale on both axes (one window pixel per reference pixel on this phone); the layout is taken at
+// the phone's own size, so that anchored and stretched rectangles are the phone's.
+constexpr int phoneWidth = 2400, phoneHeight = 1080;
 constexpr double pixelsPerMm = 2631.8 / 6.5 / 25.4; // the diagonal in pixels over the one in mm
 constexpr double minimumMm = 9.0;
 
@@ -40,6 +41,7 @@ TEST(TouchTargets, EveryButtonOfEverySceneIsAtLeastNineMillimetresOnAPhone) {
         config.scenario = true;
         village::Runtime runtime(config);
         ASSERT_TRUE(runtime.boot());
+        engine::Screen::setSize(phoneWidth, phoneHeight);
         std::vector<std::string> tooSmall;
         for (const char* scene : {"Splash", "MainMenu", "PlayerSelection", "ModeSelection", "LevelSelection",
                                   "LoadingScene", "GamePlayVillage"}) {
@@ -50,8 +52,8 @@ TEST(TouchTargets, EveryButtonOfEverySceneIsAtLeastNineMillimetresOnAPhone) {
             runtime.world().visit([&](engine::Object& o) {
                 if (!o.getComponent<engine::Button>()) return true;
                 engine::Rect r = runtime.ui().touchRectOf(o);
-                double wMm = r.width * phoneWidth / engine::Screen::referenceWidth / pixelsPerMm;
-                double hMm = r.height * phoneHeight / engine::Screen::referenceHeight / pixelsPerMm;
+                double wMm = r.width * engine::Screen::uiScale() / pixelsPerMm;
+                double hMm = r.height * engine::Screen::uiScale() / pixelsPerMm;
                 if (wMm < minimumMm || hMm < minimumMm) {
                     char line[256];
                     std::snprintf(line, sizeof line, "%s %s: %.1f x %.1f mm (%.0f x %.0f reference px)",
@@ -67,6 +69,7 @@ TEST(TouchTargets, EveryButtonOfEverySceneIsAtLeastNineMillimetresOnAPhone) {
             << "buttons under " << minimumMm << " mm on a 2400 x 1080 phone:" << report;
         runtime.shutdown();
     }
+    engine::Screen::reset();
     std::filesystem::remove_all(dir);
 }
 
@@ -83,6 +86,7 @@ TEST(TouchTargets, OnFootRideStandsAThumbsWidthAwayFromFire) {
         config.scenario = true;
         village::Runtime runtime(config);
         ASSERT_TRUE(runtime.boot());
+        engine::Screen::setSize(phoneWidth, phoneHeight);
         runtime.world().loadScene("GamePlayVillage");
         runtime.frame();
         runtime.frame();
@@ -91,14 +95,15 @@ TEST(TouchTargets, OnFootRideStandsAThumbsWidthAwayFromFire) {
         ASSERT_TRUE(ride && fire);
         const engine::Rect r = runtime.ui().touchRectOf(*ride), f = runtime.ui().touchRectOf(*fire);
         // The gaps along each axis in mm on the phone (negative where the two overlap along it).
-        const double gapX = (std::max(r.x, f.x) - std::min(r.x + r.width, f.x + f.width)) * phoneWidth /
-                            engine::Screen::referenceWidth / pixelsPerMm;
-        const double gapY = (std::max(r.y, f.y) - std::min(r.y + r.height, f.y + f.height)) * phoneHeight /
-                            engine::Screen::referenceHeight / pixelsPerMm;
+        const double gapX = (std::max(r.x, f.x) - std::min(r.x + r.width, f.x + f.width)) *
+                            engine::Screen::uiScale() / pixelsPerMm;
+        const double gapY = (std::max(r.y, f.y) - std::min(r.y + r.height, f.y + f.height)) *
+                            engine::Screen::uiScale() / pixelsPerMm;
         EXPECT_GE(std::max(gapX, gapY), thumbMm)
             << "RIDE and FIRE are " << std::max(gapX, gapY) << " mm apart";
         runtime.shutdown();
     }
+    engine::Screen::reset();
     std::filesystem::remove_all(dir);
 }
 
