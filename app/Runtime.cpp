@@ -6,13 +6,12 @@
 #include <filesystem>
 
 #include "engine/audio/AudioDeviceOpening.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/AudioTypes.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/SceneLoader.hpp"
-#include "engine/data/TypeRegistry.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/Materials.hpp"
 #include "engine/input/Input.hpp"
@@ -41,6 +40,8 @@
 namespace village {
 
 namespace {
+// The engine has no registration of its own above its modules: each module that scene data may name
+// registers itself.
 void registerEngineTypes() {
     engine::registerUiTypes();
     engine::registerPhysicsTypes();
@@ -49,9 +50,8 @@ void registerEngineTypes() {
     engine::registerTimelineTypes();
     engine::registerTweenTypes();
     engine::registerParticleTypes();
-    kit::registerKitTypes();
     engine::registerGraphicsTypes();
-    engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
+    engine::registerAudioTypes();
 }
 } // namespace
 
@@ -67,6 +67,7 @@ Runtime::~Runtime() {
 
 void Runtime::registerTypes() {
     registerEngineTypes();
+    kit::registerKitTypes();
     registerGameTypes();
 }
 

@@ -1,9 +1,9 @@
-// kit/KitTypes.hpp — registers the vehicle and minimap kit components under the names scene data uses.
+// kit/KitTypes.hpp — registers every kit component under the name scene data uses.
 #pragma once
 
 namespace kit {
 
-// "VehicleController", "VehicleCamera", "VehicleControls", "WaypointPath", "AiDriver", "Minimap".
+// Each kit folder's registration: the vehicle, the minimap, the HUD, the on-foot player and the enemies.
 // Safe to call more than once.
 void registerKitTypes();
 

@@ -4,11 +4,9 @@
 #include "engine/data/TypeRegistry.hpp"
 #include "game/ads/InAppPurchaseScript.hpp"
 #include "game/ads/MaxSdkManager.hpp"
-#include "game/wiring/RewardSlotRelay.hpp"
 
 void registerAdsTypes() {
     MaxSdkManager::registerStatics();
     engine::TypeRegistry::add<MaxSdkManager>("MaxSdkManager");
     engine::TypeRegistry::add<InAppPurchaseScript>("InAppPurchaseScript");
-    engine::TypeRegistry::add<RewardSlotRelay>("RewardSlotRelay");
 }

@@ -1,4 +1,4 @@
-// game/ads/AdsTypes.hpp — registers the ad and analytics service, the coin wallet and the reward relay.
+// game/ads/AdsTypes.hpp — registers the ad and analytics service and the coin wallet.
 #pragma once
 
 void registerAdsTypes();

@@ -15,14 +15,11 @@
 #include "game/combat/PlayerDamageScript.hpp"
 #include "game/combat/PlayerHealthOrAmoScript.hpp"
 #include "game/combat/PlayerTrigerScript.hpp"
-#include "kit/enemy/EnemyTypes.hpp"
-#include "kit/fps/FpsTypes.hpp"
 
 namespace village {
 
 void registerCombatTypes() {
     using engine::TypeRegistry;
-    // Replaces the flag-only registration made with the front-end screens.
     TypeRegistry::add<GameManager>("GameManager");
     TypeRegistry::add<LevelManager>("LevelManager");
     TypeRegistry::add<LevelSpawnPointsOrInstruction>("LevelSpawnPointsOrInstruction");
@@ -36,10 +33,6 @@ void registerCombatTypes() {
     TypeRegistry::add<ParticleCollisionScript>("ParticleCollisionScript");
     TypeRegistry::add<LookAtScript>("LookAtScript");
     TypeRegistry::add<LevelGunController>("LevelGunController");
-    // The on-foot player and the enemies that combat levels place are kit components; registering them
-    // here keeps combat scenes loadable wherever the combat types are (both calls are idempotent).
-    kit::registerFpsTypes();
-    kit::registerEnemyTypes();
 }
 
 } // namespace village

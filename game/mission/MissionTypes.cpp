@@ -1,4 +1,4 @@
-// game/mission/MissionTypes.cpp — the mission play registrations, with the play scene's flow helper.
+// game/mission/MissionTypes.cpp — the mission play registrations.
 #include "game/mission/MissionTypes.hpp"
 
 #include "engine/data/TypeRegistry.hpp"
@@ -13,11 +13,6 @@
 #include "game/mission/Level_Controller.hpp"
 #include "game/mission/coin_script.hpp"
 #include "game/mission/level_start.hpp"
-#include "game/wiring/CoinFlight.hpp"
-#include "game/wiring/ParkApart.hpp"
-#include "game/wiring/PlayFlowSelector.hpp"
-#include "game/wiring/PlayerVehicleBinder.hpp"
-#include "game/wiring/SoundOnEnable.hpp"
 
 namespace village {
 
@@ -34,13 +29,6 @@ void registerMissionTypes() {
     TypeRegistry::add<CoinCollectionScript>("CoinCollectionScript");
     TypeRegistry::add<Coin_scaling>("Coin_scaling");
     TypeRegistry::add<Coin_Canvas_destroy>("Coin_Canvas_destroy");
-    // The play scene's helper that activates the mission or the combat root before its components exist.
-    TypeRegistry::add<PlayFlowSelector>("PlayFlowSelector");
-    // The mission content's helper that points camera, controls and minimap at the chosen vehicle.
-    TypeRegistry::add<PlayerVehicleBinder>("PlayerVehicleBinder");
-    TypeRegistry::add<ParkApart>("ParkApart");
-    TypeRegistry::add<CoinFlight>("CoinFlight");
-    TypeRegistry::add<SoundOnEnable>("SoundOnEnable");
 }
 
 } // namespace village

@@ -1,4 +1,4 @@
-// game/mission/MissionTypes.hpp — registers the mission play components and the play scene's flow helper.
+// game/mission/MissionTypes.hpp — registers the mission play components.
 #pragma once
 
 namespace village {

@@ -1,4 +1,4 @@
-// game/roster/RosterTypes.cpp — the garage's registrations, with the tab helper its scene uses.
+// game/roster/RosterTypes.cpp — the garage's registrations.
 #include "game/roster/RosterTypes.hpp"
 
 #include "engine/data/TypeRegistry.hpp"
@@ -7,7 +7,6 @@
 #include "game/roster/CharacterSelection.hpp"
 #include "game/roster/PlayerSelectionScript.hpp"
 #include "game/roster/TractorSelection.hpp"
-#include "game/wiring/TabGroup.hpp"
 
 namespace village {
 
@@ -18,7 +17,6 @@ void registerRosterTypes() {
     TypeRegistry::add<BikeSelectionScript>("BikeSelectionScript");
     TypeRegistry::add<CameraController>("CameraController");
     TypeRegistry::add<TractorSelection>("TractorSelection");
-    TypeRegistry::add<TabGroup>("TabGroup");
 }
 
 } // namespace village

@@ -1,5 +1,4 @@
-// game/screens/ScreensTypes.cpp — the front-end screens' registrations, with the scene-data helpers
-// their scenes use.
+// game/screens/ScreensTypes.cpp — the front-end screens' registrations.
 #include "game/screens/ScreensTypes.hpp"
 
 #include "engine/data/TypeRegistry.hpp"
@@ -8,10 +7,6 @@
 #include "game/screens/MainMenuUI.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
 #include "game/screens/SplashScene.hpp"
-#include "game/wiring/ButtonSound.hpp"
-#include "game/wiring/LoadSceneOnPress.hpp"
-#include "game/wiring/ModeSwitch.hpp"
-#include "game/wiring/StoreIntOnPress.hpp"
 
 namespace village {
 
@@ -22,11 +17,6 @@ void registerScreensTypes() {
     TypeRegistry::add<MainMenuUI>("MainMenuUI");
     TypeRegistry::add<ModeSelectionScript>("ModeSelectionScript");
     TypeRegistry::add<LevelSelection>("LevelSelection");
-    // Scene-data helpers of these screens.
-    TypeRegistry::add<StoreIntOnPress>("StoreIntOnPress");
-    TypeRegistry::add<ModeSwitch>("ModeSwitch");
-    TypeRegistry::add<ButtonSound>("ButtonSound");
-    TypeRegistry::add<LoadSceneOnPress>("LoadSceneOnPress");
 }
 
 } // namespace village

@@ -1,4 +1,4 @@
-// game/wiring/WiringTypes.hpp — registers the scene-data helpers that wire screens to services and keys.
+// game/wiring/WiringTypes.hpp — registers every scene-data helper of this folder, whichever scene uses it.
 #pragma once
 
 namespace village {

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/AudioTypes.hpp"
 #include "engine/core/Statics.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "engine/data/TypeRegistry.hpp"
@@ -57,7 +57,7 @@ MissionRig::MissionRig(bool gameAssets) {
     engine::registerTimelineTypes(); // the cut-scenes carry timelines
     engine::registerParticleTypes(); // the vehicles raise dust
     engine::registerServiceTypes();
-    engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
+    engine::registerAudioTypes();
     kit::registerKitTypes();
     village::registerGameTypes();
     engine::Statics::resetAll();

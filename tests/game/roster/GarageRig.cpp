@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioTypes.hpp"
 #include "engine/core/Statics.hpp"
 #include "engine/data/TypeRegistry.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
@@ -25,7 +25,7 @@ void GarageTest::SetUp() {
     engine::registerUiTypes();
     engine::registerGraphicsTypes();
     engine::registerServiceTypes();
-    engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
+    engine::registerAudioTypes();
     village::registerGameTypes();
     // The service components of the splash scene, in case the game's registration does not name them.
     if (!engine::TypeRegistry::find("MaxSdkManager")) {

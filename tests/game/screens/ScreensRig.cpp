@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioTypes.hpp"
 #include "engine/core/Statics.hpp"
 #include "engine/data/TypeRegistry.hpp"
 #include "engine/input/Screen.hpp"
@@ -21,7 +21,7 @@ ScreensRig::ScreensRig() {
     engine::Screen::reset();
     engine::registerUiTypes();
     engine::registerServiceTypes();
-    engine::TypeRegistry::add<engine::AudioSource>("AudioSource");
+    engine::registerAudioTypes();
     village::registerGameTypes();
     engine::Statics::resetAll(); // every static of the game at its start value, as in a new process
 

@@ -1,0 +1,7 @@
+// kit/minimap/MinimapTypes.hpp — registers the minimap components.
+#pragma once
+
+namespace kit {
+// "Minimap", "MapFeature". Safe to call more than once.
+void registerMinimapTypes();
+} // namespace kit
