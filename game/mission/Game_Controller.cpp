@@ -25,7 +25,6 @@ namespace {
 MaxSdkManager& adService() {
     return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
 }
-constexpr int kFreeMode = 1;
 } // namespace
 
 void Game_Controller::reflect(engine::Reflector<Game_Controller>& r) {
@@ -86,7 +85,7 @@ void Game_Controller::onFirstFrame() {
     coin_txt->setText(coins);
     coinTxt->setText(coins);
 
-    if (ModeSelectionScript::ModeNum == kFreeMode) {
+    if (ModeSelectionScript::ModeNum == ModeSelectionScript::kFreeRideMode) {
         mission_log->setActive(false);
         InAppPurchaseScript::_instance->CoinBar();
         freeMode->setActive(true);

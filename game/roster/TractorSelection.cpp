@@ -126,9 +126,9 @@ engine::Sequence TractorSelection::PurchasedSuccess() {
 // this path skips level selection, so a level the chase has not unlocked yet gives way to the highest
 // one it has.
 void TractorSelection::Play() {
-    ModeSelectionScript::ModeNum = 0;
+    ModeSelectionScript::ModeNum = ModeSelectionScript::kChaseMode;
     CharacterSelection::CurrentPlayer = 0;
-    Preferences profile = Preferences::Instance(); // read with ModeNum 0: the chase's unlock
+    Preferences profile = Preferences::Instance(); // read in the chase: its unlock
     // The garage has no level list: only the bottom of the unlock's range is known here (the play
     // scene keeps the level within the chase's list). A stored unlock below 0 would be written as
     // the level to play.

@@ -117,11 +117,11 @@ void LevelSelection::rewardedVideo() {
 }
 
 void LevelSelection::SelectVehicaleMode1(int a) {
-    if (ModeSelectionScript::ModeNum == 0) VehiclSelect = a;
+    if (ModeSelectionScript::ModeNum == ModeSelectionScript::kChaseMode) VehiclSelect = a;
 }
 
 void LevelSelection::SelectMode2Vehicl(int b) {
-    if (ModeSelectionScript::ModeNum == 1) VehiclSelect = b;
+    if (ModeSelectionScript::ModeNum == ModeSelectionScript::kFreeRideMode) VehiclSelect = b;
 }
 
 engine::Sequence LevelSelection::enableNext() {

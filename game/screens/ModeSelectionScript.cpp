@@ -30,7 +30,7 @@ void ModeSelectionScript::ModeSelection(int a) {
 
 // The free mode goes straight to play, without level selection or the loading screen.
 void ModeSelectionScript::NextScen() {
-    if (ModeNum == 1) {
+    if (ModeNum == kFreeRideMode) {
         world().loadScene("GamePlayVillage");
         return;
     }

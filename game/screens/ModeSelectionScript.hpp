@@ -12,9 +12,12 @@ class Button;
 
 class ModeSelectionScript : public engine::Component {
 public:
-    // The chosen game mode for the rest of the run; 1 is the free mode. Also the index of the mode's
+    // The chosen game mode for the rest of the run, one of the three below. Also the index of the mode's
     // entry in the play scenes' per-mode level lists and part of the profile's unlock key.
     static int ModeNum;
+    static constexpr int kChaseMode = 0;    // mission levels, through level selection
+    static constexpr int kFreeRideMode = 1; // the mission flow, straight to the play scene
+    static constexpr int kCombatMode = 2;   // combat levels, through level selection
 
     engine::Ref<engine::Button> next_btn; // non-interactable in the scene data until a mode is chosen
     std::string NextScenName;             // what Next loads for every mode but the free one

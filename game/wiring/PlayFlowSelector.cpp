@@ -11,11 +11,11 @@ void PlayFlowSelector::reflect(engine::Reflector<PlayFlowSelector>& r) {
 }
 
 void PlayFlowSelector::onCreated() {
-    int mode = ModeSelectionScript::ModeNum;
-    if (mode == 0 || mode == 1) {
+    const int mode = ModeSelectionScript::ModeNum;
+    if (mode == ModeSelectionScript::kChaseMode || mode == ModeSelectionScript::kFreeRideMode) {
         if (engine::Object* o = combatRoot.get()) o->setActive(false);
         missionRoot->setActive(true);
-    } else if (mode == 2) {
+    } else if (mode == ModeSelectionScript::kCombatMode) {
         if (engine::Object* o = missionRoot.get()) o->setActive(false);
         combatRoot->setActive(true);
     } else {

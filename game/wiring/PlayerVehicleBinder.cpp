@@ -43,7 +43,7 @@ void PlayerVehicleBinder::onFirstFrame() {
     // The vehicle's own sounds (its engine, its crashes) are effects like any other: the sound switch
     // holds for them too, though the vehicle plays them itself.
     if (!SoundManager::Instance()->isSoundON()) muteSounds(vehicle);
-    if (ModeSelectionScript::ModeNum == 1) return;
+    if (ModeSelectionScript::ModeNum == ModeSelectionScript::kFreeRideMode) return;
     // The runaways are listed per level: the level played is kept within the mode's level list, which
     // the mission level set-up holds.
     const Level_Controller* levels = world().findFirst<Level_Controller>();
