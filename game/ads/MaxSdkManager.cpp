@@ -94,15 +94,15 @@ void MaxSdkManager::reflect(engine::Reflector<MaxSdkManager>& r) {
         .method("EventLog", &MaxSdkManager::EventLog);
 }
 
-MaxSdkManager* MaxSdkManager::Instance() {
-    if (MaxSdkManager* m = _instance.get()) return m;
+engine::Ref<MaxSdkManager> MaxSdkManager::Instance() {
+    if (_instance) return _instance;
     engine::World* world = engine::World::current();
-    if (!world) return nullptr;
+    if (!world) return {};
     auto all = world->findAll<MaxSdkManager>(true);
-    if (all.empty()) throw engine::MissingReference("no MaxSdkManager among the loaded objects");
+    if (all.empty()) return {};
     _instance = all.front();
     world->keepAlive(&all.front()->object());
-    return all.front();
+    return _instance;
 }
 
 void MaxSdkManager::onCreated() {

@@ -28,8 +28,9 @@ public:
     static engine::Ref<MaxSdkManager> _instance;
     static CompleteRewarded OnRewardedVideoCompleted;
 
-    // The registered instance; when none is, the first one among the loaded objects, kept alive.
-    static MaxSdkManager* Instance();
+    // The registered instance; when none is, the first one among the loaded objects, registered and kept
+    // alive. Empty when there is none (or no world): using it then raises a missing reference.
+    static engine::Ref<MaxSdkManager> Instance();
     static void reflect(engine::Reflector<MaxSdkManager>& r);
     static void registerStatics();
 

@@ -21,12 +21,6 @@
 
 engine::Ref<Game_Controller> Game_Controller::instance;
 
-namespace {
-MaxSdkManager& adService() {
-    return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
-}
-} // namespace
-
 void Game_Controller::reflect(engine::Reflector<Game_Controller>& r) {
     r.field("pnLevelComplete", &Game_Controller::pnLevelComplete)
         .field("pnGamePlay", &Game_Controller::pnGamePlay)
@@ -91,7 +85,7 @@ void Game_Controller::onFirstFrame() {
         freeMode->setActive(true);
     }
     if (VideoLevel::Granted()) hideNextAndReplay();
-    adService().ShowInterstitial();
+    MaxSdkManager::Instance()->ShowInterstitial();
 }
 
 // A level granted through a video is played once: no panel offers another go at it, nor a way on that
@@ -132,8 +126,8 @@ engine::Sequence Game_Controller::waitlevelComplete() {
     animated_lvl_complete->setActive(false);
     pnLevelComplete->setActive(true);
     if (LevelProgress::Level(levelCount()) + 1 >= levelCount()) nextButton->setActive(false);
-    adService().ShowInterstitial();
-    adService().ShowABanner();
+    MaxSdkManager::Instance()->ShowInterstitial();
+    MaxSdkManager::Instance()->ShowABanner();
     co_await wait(2.0);
     // Only the main menu switches the global audio pause off again.
     if (engine::AudioSystem* audio = engine::AudioSystem::current()) audio->setPaused(true);
@@ -150,8 +144,8 @@ engine::Sequence Game_Controller::waitGameOver() {
     pnGameOver->setActive(true);
     pnGamePlay->setActive(false);
     co_await wait(2.0);
-    adService().ShowInterstitial();
-    adService().ShowABanner();
+    MaxSdkManager::Instance()->ShowInterstitial();
+    MaxSdkManager::Instance()->ShowABanner();
 }
 
 // Next and Replay leave the time scale and the audio pause as they are: the loading screen restores
@@ -172,7 +166,7 @@ void Game_Controller::btn_Replay() {
 void Game_Controller::btn_MainMenu() {
     VideoLevel::End();
     world().setTimeScale(1);
-    adService().HideABanner();
+    MaxSdkManager::Instance()->HideABanner();
     start(LoadNextSceneTimeDelay(), "LoadNextSceneTimeDelay");
 }
 
@@ -182,8 +176,8 @@ engine::Sequence Game_Controller::LoadNextSceneTimeDelay() {
 }
 
 void Game_Controller::btn_pause() {
-    adService().ShowInterstitial();
-    adService().ShowABanner();
+    MaxSdkManager::Instance()->ShowInterstitial();
+    MaxSdkManager::Instance()->ShowABanner();
     world().setTimeScale(0);
     pnGamePlay->setActive(false);
     pnPause->setActive(true);
@@ -191,7 +185,7 @@ void Game_Controller::btn_pause() {
 
 void Game_Controller::btn_resume() {
     world().setTimeScale(1);
-    adService().HideABanner();
+    MaxSdkManager::Instance()->HideABanner();
     start(DelayInResume(), "DelayInResume");
 }
 
@@ -202,8 +196,8 @@ engine::Sequence Game_Controller::DelayInResume() {
 }
 
 void Game_Controller::Ads() {
-    adService().ShowInterstitial();
-    adService().ShowABanner();
+    MaxSdkManager::Instance()->ShowInterstitial();
+    MaxSdkManager::Instance()->ShowABanner();
 }
 
 void Game_Controller::DamgeCarInsatance() {

@@ -35,5 +35,5 @@ void Level_Controller::onFirstFrame() {
     _Levels[ModeSelectionScript::ModeNum].Levels[curLevel]->setActive(true);
     engine::Log::write("level " + std::to_string(LevelProgress::Level(levelCount())));
     if (VideoLevel::Granted()) engine::Log::write("LEvelOnPlayVideo__" + std::to_string(curLevel));
-    engine::Ref<MaxSdkManager>(MaxSdkManager::Instance())->OnLevelStartEvent(curLevel);
+    MaxSdkManager::Instance()->OnLevelStartEvent(curLevel);
 }

@@ -17,9 +17,6 @@
 int CharacterSelection::CurrentPlayer = 0;
 
 namespace {
-MaxSdkManager& adService() {
-    return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
-}
 std::string lockKey(int index) {
     return StoredKeys::withIndex(StoredKeys::playerLockedPrefix, index);
 }
@@ -74,8 +71,8 @@ void CharacterSelection::onFirstFrame() {
     CurrentPlayerF();
     lastOwned_ = 0;
     started_ = true;
-    adService().ShowInterstitial();
-    adService().OnPlayerSelectionEvent();
+    MaxSdkManager::Instance()->ShowInterstitial();
+    MaxSdkManager::Instance()->OnPlayerSelectionEvent();
 }
 
 // The first enabling comes before the start, while CurrentPlayer may still hold an earlier visit's

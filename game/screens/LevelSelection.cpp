@@ -21,9 +21,6 @@ int LevelSelection::LevelToPLayOnVideo = 0;
 int LevelSelection::VehiclSelect = 0;
 
 namespace {
-MaxSdkManager& adService() {
-    return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
-}
 engine::Object& lockOf(engine::Button& level) {
     engine::Object* lock = level.object().findChild("lock");
     if (!lock) throw engine::MissingReference("no child \"lock\" on \"" + level.object().name() + "\"");
@@ -56,8 +53,8 @@ void LevelSelection::onCreated() {
 }
 
 void LevelSelection::onFirstFrame() {
-    adService().InterstitialAd->present(); // directly, without a readiness check
-    world().setTimeScale(1);               // play may have been left while paused
+    MaxSdkManager::Instance()->InterstitialAd->present(); // directly, without a readiness check
+    world().setTimeScale(1);                              // play may have been left while paused
     // The buttons are the mode's level list: a stored unlock below 0 would lock even the first level.
     const int unlocked = LevelProgress::LevelUnlock(levels.count());
     engine::Log::write("UnlockVal--" + std::to_string(unlocked));

@@ -8,12 +8,6 @@
 #include "game/ads/InAppPurchaseScript.hpp"
 #include "game/ads/MaxSdkManager.hpp"
 
-namespace {
-MaxSdkManager& adService() {
-    return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
-}
-} // namespace
-
 void LoadingScene::reflect(engine::Reflector<LoadingScene>& r) {
     reflectCommon(r);
 }
@@ -24,7 +18,7 @@ void LoadingScene::onFirstFrame() {
     // Next and Replay come here from a completed chase, which ends with the audio paused: without this
     // the next level would play silent until the main menu was visited.
     if (engine::AudioSystem* audio = engine::AudioSystem::current()) audio->setPaused(false);
-    adService().ShowABanner();
+    MaxSdkManager::Instance()->ShowABanner();
     start(fillBar(0.0, 9.0), "fillBar");
     InAppPurchaseScript::_instance->DisableCoins();
     startBlinking();
@@ -32,6 +26,6 @@ void LoadingScene::onFirstFrame() {
 
 // Every mode loads the same play scene; the play flows read the mode and level themselves.
 void LoadingScene::barFull() {
-    adService().HideABanner();
+    MaxSdkManager::Instance()->HideABanner();
     world().loadScene("GamePlayVillage");
 }

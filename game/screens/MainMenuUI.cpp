@@ -16,9 +16,6 @@
 #include "game/profile/StoredKeys.hpp"
 
 namespace {
-MaxSdkManager& adService() {
-    return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
-}
 // The platform's web opener, quit and build settings; a fault of the calling step when there are none.
 engine::Services& platform() {
     if (engine::Services* s = engine::Services::current()) return *s;
@@ -41,12 +38,12 @@ void MainMenuUI::reflect(engine::Reflector<MainMenuUI>& r) {
 
 // The medium rectangle may still be up from the play scene or the loading screen.
 void MainMenuUI::onCreated() {
-    adService().HideABanner();
+    MaxSdkManager::Instance()->HideABanner();
 }
 
 // Asked on every pass: the splash-ad service shows it the first time in a run and ignores the rest.
 void MainMenuUI::onGui() {
-    adService().ShowSplashAd();
+    MaxSdkManager::Instance()->ShowSplashAd();
 }
 
 void MainMenuUI::onFirstFrame() {
@@ -63,7 +60,7 @@ void MainMenuUI::onFirstFrame() {
     if (engine::Prefs::takeSaveFailureNotice())
         InAppPurchaseScript::_instance->ShowText("Progress can't be saved right now");
     scheduleRepeating([this] { LightOnOff(); }, 0.2, 0.1, "LightOnOff");
-    adService().ShowBanner(); // stays up for the rest of the run
+    MaxSdkManager::Instance()->ShowBanner(); // stays up for the rest of the run
 }
 
 // Once per installation: "Userfirst" stays 1 until the store is erased. The coins and the flag land
@@ -100,12 +97,12 @@ void MainMenuUI::btn_Play() {
 // Opens the maker's page itself, from the ad service's field.
 void MainMenuUI::btn_More_Fun() {
     SoundManager::Instance()->PlayBtnClickSound();
-    platform().web().openUrl(adService().moreFun);
+    platform().web().openUrl(MaxSdkManager::Instance()->moreFun);
 }
 
 void MainMenuUI::btn_rate_Now() {
     SoundManager::Instance()->PlayBtnClickSound();
-    adService().RateUs();
+    MaxSdkManager::Instance()->RateUs();
 }
 
 void MainMenuUI::StoreFunction() {

@@ -6,19 +6,12 @@
 #include "engine/ui/TextLabel.hpp"
 #include "game/ads/MaxSdkManager.hpp"
 
-namespace {
-// The ad service lives in this scene; without it the step that needs it faults and ends.
-MaxSdkManager& adService() {
-    return *engine::Ref<MaxSdkManager>(MaxSdkManager::Instance());
-}
-} // namespace
-
 void SplashScene::reflect(engine::Reflector<SplashScene>& r) {
     reflectCommon(r);
 }
 
 void SplashScene::onFirstFrame() {
-    adService().HideABanner();
+    MaxSdkManager::Instance()->HideABanner();
     start(fillBar(0.5, 1.5), "fillBar");
     startBlinking();
 }

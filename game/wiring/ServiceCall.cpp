@@ -2,7 +2,6 @@
 #include "game/wiring/ServiceCall.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Ref.hpp"
 #include "engine/data/Reflector.hpp"
 #include "game/ads/MaxSdkManager.hpp"
 
@@ -15,10 +14,8 @@ void ServiceCall::Call() {
         engine::Log::error("wiring: ServiceCall: unknown method \"" + method + "\" (MoreFun or RateUs)");
         return;
     }
-    // Through a handle: with no world the lookup gives null, which must fault, not crash.
-    engine::Ref<MaxSdkManager> service(MaxSdkManager::Instance());
     if (method == "MoreFun")
-        service->MoreFun();
+        MaxSdkManager::Instance()->MoreFun();
     else
-        service->RateUs();
+        MaxSdkManager::Instance()->RateUs();
 }

@@ -173,7 +173,7 @@ TEST_F(WalletTest, ARewardWhileTheWalletIsInactivePaysNothing) {
 
 TEST_F(WalletTest, ASecondServiceDestroysItsOwnObjectYetFetchesAndHidesTheViewsAgain) {
     boot();
-    MaxSdkManager* first = MaxSdkManager::Instance();
+    MaxSdkManager* first = MaxSdkManager::Instance().get();
     MaxSdkManager::Instance()->ShowBanner();
     auto& banner = runtime_->services().ads().view(engine::AdSize::Banner);
     EXPECT_TRUE(banner.shown());
@@ -182,7 +182,7 @@ TEST_F(WalletTest, ASecondServiceDestroysItsOwnObjectYetFetchesAndHidesTheViewsA
     second->addComponent<MaxSdkManager>();
     frames(2);
     EXPECT_FALSE(secondRef);
-    EXPECT_EQ(MaxSdkManager::Instance(), first);
+    EXPECT_EQ(MaxSdkManager::Instance().get(), first);
     EXPECT_FALSE(banner.shown()) << "the second set-up's initialisation report hides both views";
 }
 
