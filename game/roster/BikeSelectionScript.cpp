@@ -48,9 +48,7 @@ void BikeSelectionScript::reflect(engine::Reflector<BikeSelectionScript>& r) {
 void BikeSelectionScript::onFirstFrame() {
     Coins->setText(std::to_string(Preferences::Instance().coins()));
     fillProfile(PlayersClass[0]);
-    PlayButton->setActive(true);
-    BuyButton->setActive(false);
-    PriceText->object().parentRef()->setActive(false);
+    RosterOwnership::showControls(0, PlayersClass[0].Price, PlayButton, BuyButton, PriceText);
     LockImage->setActive(false);
     previus = 0;
 }
@@ -69,18 +67,12 @@ void BikeSelectionScript::fillProfile(const Players& entry) {
 }
 
 void BikeSelectionScript::NextFunction() {
-    int last = PlayersClass.count() - 1;
-    next = next == last ? 0 : next + 1;
-    if (next == last) nextButton->setActive(false);
-    previusButton->setActive(true);
+    next = RosterOwnership::browseNext(next, PlayersClass.count(), nextButton, previusButton);
     SetPersonObjFunction();
 }
 
 void BikeSelectionScript::PreviousFunction() {
-    int last = PlayersClass.count() - 1;
-    next = next == 0 ? last : next - 1;
-    if (next <= 0) previusButton->setActive(false);
-    nextButton->setActive(true);
+    next = RosterOwnership::browsePrevious(next, PlayersClass.count(), nextButton, previusButton);
     SetPersonObjFunction();
 }
 
@@ -92,43 +84,24 @@ void BikeSelectionScript::SetPersonObjFunction() {
     const Players& entry = PlayersClass[previus];
     entry.PlayerOBJ->setActive(true);
     fillProfile(entry);
-    bool owned = RosterOwnership::owned(previus);
-    PlayButton->setActive(owned);
-    BuyButton->setActive(!owned);
-    PriceText->object().parentRef()->setActive(!owned);
-    LockImage->setActive(!owned);
-    if (!owned) PriceText->setText(std::to_string(entry.Price));
+    LockImage->setActive(
+        !RosterOwnership::showControls(previus, entry.Price, PlayButton, BuyButton, PriceText));
 }
 
-// Fixed amounts as on the rider screen; the ownership is written before the coin bar is asked to show.
 // `Coins` is left as it is: the wallet's coin bar shows the new balance.
 void BikeSelectionScript::BuyPlayer() {
-    SoundManager::Instance()->PlayBtnClickSound();
-    if (!RosterOwnership::buy(previus)) {
-        NotCoins->setActive(true);
-        return;
-    }
-    BuyButton->setActive(false);
-    PlayButton->setActive(true);
+    if (!RosterOwnership::pressBuy(previus, BuyButton, PlayButton, NotCoins)) return;
     LockImage->setActive(false);
-    start(PurchasesSuccessTextDely(), "PurchasesSuccessTextDely");
+    start(RosterOwnership::showPurchaseSuccess(PurchaseSuccess), "PurchasesSuccessTextDely");
     InAppPurchaseScript::_instance->ActivateCoins();
 }
 
-engine::Sequence BikeSelectionScript::PurchasesSuccessTextDely() {
-    PurchaseSuccess->setActive(true);
-    co_await wait(1.5);
-    PurchaseSuccess->setActive(false);
-}
-
 void BikeSelectionScript::nextButtonFunction() {
-    SoundManager::Instance()->PlayBtnClickSound();
-    world().loadScene(NextScen);
+    RosterOwnership::goNext(world(), NextScen);
 }
 
 void BikeSelectionScript::BackFunction() {
-    SoundManager::Instance()->PlayBtnClickSound();
-    world().loadScene("MainMenu");
+    RosterOwnership::goBack(world());
 }
 
 void BikeSelectionScript::StoresFunction() {

@@ -58,5 +58,4 @@ protected:
 
 private:
     void fillProfile(const Players& entry);
-    engine::Sequence PurchasesSuccessTextDely();
 };

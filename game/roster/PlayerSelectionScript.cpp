@@ -45,9 +45,7 @@ void PlayerSelectionScript::reflect(engine::Reflector<PlayerSelectionScript>& r)
 // visit, which `previus` still holds at this point).
 void PlayerSelectionScript::onFirstFrame() {
     fillProfile(PlayersClass[0]);
-    PlayButton->setActive(true);
-    BuyButton->setActive(false);
-    PriceText->object().parentRef()->setActive(false);
+    RosterOwnership::showControls(0, PlayersClass[0].Price, PlayButton, BuyButton, PriceText);
     previus = 0;
 }
 
@@ -66,18 +64,12 @@ void PlayerSelectionScript::fillProfile(const Players& entry) {
 }
 
 void PlayerSelectionScript::NextFunction() {
-    int last = PlayersClass.count() - 1;
-    next = next == last ? 0 : next + 1;
-    if (next == last) nextButton->setActive(false);
-    previusButton->setActive(true);
+    next = RosterOwnership::browseNext(next, PlayersClass.count(), nextButton, previusButton);
     SetPersonObjFunction();
 }
 
 void PlayerSelectionScript::PreviousFunction() {
-    int last = PlayersClass.count() - 1;
-    next = next == 0 ? last : next - 1;
-    if (next <= 0) previusButton->setActive(false);
-    nextButton->setActive(true);
+    next = RosterOwnership::browsePrevious(next, PlayersClass.count(), nextButton, previusButton);
     SetPersonObjFunction();
 }
 
@@ -88,43 +80,22 @@ void PlayerSelectionScript::SetPersonObjFunction() {
     const Players& entry = PlayersClass[previus];
     entry.PlayerOBJ->setActive(true);
     fillProfile(entry);
-    bool owned = RosterOwnership::owned(previus);
-    PlayButton->setActive(owned);
-    BuyButton->setActive(!owned);
-    PriceText->object().parentRef()->setActive(!owned);
-    if (!owned) PriceText->setText(std::to_string(entry.Price));
+    RosterOwnership::showControls(previus, entry.Price, PlayButton, BuyButton, PriceText);
 }
 
-// The amount charged is fixed per index (1000, 2000), whatever the label shows (RosterOwnership::buy).
-// The ownership is written before the wallet's coin bar is asked to show, so that a fault there cannot
-// take the coins without handing over the entry.
 void PlayerSelectionScript::BuyPlayer() {
-    SoundManager::Instance()->PlayBtnClickSound();
-    if (!RosterOwnership::buy(previus)) {
-        NotCoins->setActive(true);
-        return;
-    }
-    BuyButton->setActive(false);
-    PlayButton->setActive(true);
-    start(PurchasesSuccessTextDely(), "PurchasesSuccessTextDely");
+    if (!RosterOwnership::pressBuy(previus, BuyButton, PlayButton, NotCoins)) return;
+    start(RosterOwnership::showPurchaseSuccess(PurchaseSuccess), "PurchasesSuccessTextDely");
     InAppPurchaseScript::_instance->ActivateCoins();
-}
-
-engine::Sequence PlayerSelectionScript::PurchasesSuccessTextDely() {
-    PurchaseSuccess->setActive(true);
-    co_await wait(1.5);
-    PurchaseSuccess->setActive(false);
 }
 
 // `previus` keeps the shown index for the play scene.
 void PlayerSelectionScript::nextButtonFunction() {
-    SoundManager::Instance()->PlayBtnClickSound();
-    world().loadScene(NextScen);
+    RosterOwnership::goNext(world(), NextScen);
 }
 
 void PlayerSelectionScript::BackFunction() {
-    SoundManager::Instance()->PlayBtnClickSound();
-    world().loadScene("MainMenu");
+    RosterOwnership::goBack(world());
 }
 
 void PlayerSelectionScript::StoresFunction() {

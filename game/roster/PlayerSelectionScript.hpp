@@ -55,5 +55,4 @@ protected:
 
 private:
     void fillProfile(const Players& entry);
-    engine::Sequence PurchasesSuccessTextDely();
 };
