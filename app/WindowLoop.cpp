@@ -3,7 +3,7 @@
 
 #include "app/AssetPaths.hpp"
 #include "app/Runtime.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
 #include "engine/graphics/FrameRenderer.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Runtime.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "engine/core/World.hpp"
 
 namespace {

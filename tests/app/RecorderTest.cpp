@@ -11,8 +11,8 @@
 
 #include "app/Recorder.hpp"
 #include "app/Runtime.hpp"
-#include "app/ScenarioRunner.hpp"
 #include "app/scenario/Scenario.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Screen.hpp"
 #include "engine/platform/PlatformEvent.hpp"

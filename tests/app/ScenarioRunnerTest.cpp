@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/Runtime.hpp"
-#include "app/ScenarioRunner.hpp"
 #include "app/scenario/Scenario.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Screen.hpp"

@@ -1,5 +1,5 @@
-// app/ScenarioRunner.cpp — the commands, references and conditions of scenario scripts.
-#include "app/ScenarioRunner.hpp"
+// app/scenario/ScenarioRunner.cpp — the commands, references and conditions of scenario scripts.
+#include "app/scenario/ScenarioRunner.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// app/ScenarioRunner.hpp — plays a scenario script against the running game and counts its checks.
+// app/scenario/ScenarioRunner.hpp — plays a scenario script against the running game and counts its checks.
 #pragma once
 #include <array>
 #include <optional>
