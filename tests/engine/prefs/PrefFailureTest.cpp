@@ -112,15 +112,18 @@ TEST(PrefFailure, AHealthyStoreIsNeverMovedAsideOrChangedForAFailureThatSaysNoth
             }
             LogCapture log;
             auto store = PrefStore::open(file);
-            std::ostringstream out;
-            out << "lines " << log.lines().size() << "\n";
-            for (const auto& line : log.lines()) out << line << "\n";
+            // Plain strings, no stream: with no file handle left, the sanitizer builds' check of a
+            // stream's dynamic type cannot read the process's maps and reports a false fault.
+            std::string out = "lines " + std::to_string(log.lines().size()) + "\n";
+            for (const auto& line : log.lines()) out += line + "\n";
             store->setInt("coins", store->getInt("coins", 0) + 100); // the first-run gift, from memory
-            out << "coins " << store->getInt("coins", 0) << "\n";
-            out << "flush " << store->flush() << "\n";
-            out << "notice " << store->takeSaveFailureNotice() << store->takeSaveFailureNotice() << "\n";
+            out += "coins " + std::to_string(store->getInt("coins", 0)) + "\n";
+            out += "flush " + std::to_string(store->flush()) + "\n";
+            const bool first = store->takeSaveFailureNotice();
+            const bool second = store->takeSaveFailureNotice();
+            out += "notice " + std::to_string(first) + std::to_string(second) + "\n";
             store->abandon();
-            report(fd, out.str());
+            report(fd, out);
         });
         const std::string said = child.readAll();
         if (said == "cannot impose") {

@@ -32,6 +32,7 @@
 #include "game/mission/Game_Controller.hpp"
 #include "kit/fps/FpsStickView.hpp"
 #include "kit/vehicle/VehicleControls.hpp"
+#include "tests/game/content/ContentRun.hpp"
 
 namespace {
 
@@ -528,13 +529,9 @@ std::vector<std::string> coverage(village::Runtime& runtime, const State& state)
 } // namespace
 
 TEST(AdCoverage, NoAdViewCoversAControlInAnyStateOfTheContent) {
-    char pattern[] = "/tmp/ad-coverage-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    content_test::ScratchStore store("ad-coverage");
     {
-        village::Runtime::Config config;
-        config.assets = VILLAGE_SOURCE_ASSETS;
-        config.prefsPath = dir;
-        config.scenario = true;
+        village::Runtime::Config config = content_test::contentConfig(store);
         // As a recorded run: the pause panels then show their Mark control too, which must be as clear
         // of the ad views as the rest.
         config.recording = true;
@@ -588,5 +585,4 @@ TEST(AdCoverage, NoAdViewCoversAControlInAnyStateOfTheContent) {
                                                  << ", which is not a panel of the content";
         runtime.shutdown();
     }
-    std::filesystem::remove_all(dir);
 }

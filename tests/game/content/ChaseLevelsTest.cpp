@@ -18,6 +18,7 @@
 #include "kit/vehicle/VehicleController.hpp"
 #include "kit/vehicle/VehicleControls.hpp"
 #include "kit/vehicle/WaypointPath.hpp"
+#include "tests/game/content/ContentRun.hpp"
 
 namespace {
 
@@ -31,15 +32,10 @@ struct Chase {
 };
 
 Chase play(int character, int level) {
-    char pattern[] = "/tmp/chase-levels-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    content_test::ScratchStore store("chase-levels");
     Chase result;
     {
-        village::Runtime::Config config;
-        config.assets = VILLAGE_SOURCE_ASSETS;
-        config.prefsPath = dir;
-        config.scenario = true;
-        village::Runtime runtime(config);
+        village::Runtime runtime(content_test::contentConfig(store));
         EXPECT_TRUE(runtime.boot());
         engine::World& world = runtime.world();
         runtime.frame();
@@ -74,7 +70,6 @@ Chase play(int character, int level) {
         result.seconds = double(f) / step;
         runtime.shutdown();
     }
-    std::filesystem::remove_all(dir);
     return result;
 }
 

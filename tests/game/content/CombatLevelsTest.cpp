@@ -11,6 +11,7 @@
 #include "engine/prefs/Prefs.hpp"
 #include "game/profile/StoredKeys.hpp"
 #include "game/screens/ModeSelectionScript.hpp"
+#include "tests/game/content/ContentRun.hpp"
 
 namespace {
 
@@ -20,14 +21,9 @@ constexpr float kFrom = -10.0f;
 constexpr float kTo = 380.0f;
 
 TEST(CombatLevels, GroundLiesUnderTheWholeStripBetweenTheWalls) {
-    char pattern[] = "/tmp/combat-levels-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    content_test::ScratchStore store("combat-levels");
     {
-        village::Runtime::Config config;
-        config.assets = VILLAGE_SOURCE_ASSETS;
-        config.prefsPath = dir;
-        config.scenario = true;
-        village::Runtime runtime(config);
+        village::Runtime runtime(content_test::contentConfig(store));
         ASSERT_TRUE(runtime.boot());
         engine::World& world = runtime.world();
         runtime.frame();
@@ -61,7 +57,6 @@ TEST(CombatLevels, GroundLiesUnderTheWholeStripBetweenTheWalls) {
         }
         runtime.shutdown();
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

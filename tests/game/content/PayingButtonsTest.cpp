@@ -13,6 +13,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "tests/game/content/ContentRun.hpp"
 
 namespace {
 
@@ -48,14 +49,9 @@ std::string nameOf(const engine::BoundCall& call) {
 }
 
 TEST(PayingButtons, AButtonThatPaysByItselfPaysOncePerShowingAndAVideoButtonOncePerVideo) {
-    char pattern[] = "/tmp/paying-buttons-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    content_test::ScratchStore store("paying-buttons");
     {
-        village::Runtime::Config config;
-        config.assets = VILLAGE_SOURCE_ASSETS;
-        config.prefsPath = dir;
-        config.scenario = true;
-        village::Runtime runtime(config);
+        village::Runtime runtime(content_test::contentConfig(store));
         ASSERT_TRUE(runtime.boot());
         std::vector<std::string> faults;
         int paying = 0;
@@ -90,7 +86,6 @@ TEST(PayingButtons, AButtonThatPaysByItselfPaysOncePerShowingAndAVideoButtonOnce
         EXPECT_GT(paying, 0) << "combat's Continue pays by itself";
         runtime.shutdown();
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

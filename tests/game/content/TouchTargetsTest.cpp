@@ -15,6 +15,7 @@
 #include "engine/input/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "tests/game/content/ContentRun.hpp"
 
 namespace {
 
@@ -32,14 +33,9 @@ std::string pathOf(const engine::Object& o) {
 }
 
 TEST(TouchTargets, EveryButtonOfEverySceneIsAtLeastNineMillimetresOnAPhone) {
-    char pattern[] = "/tmp/touch-targets-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    content_test::ScratchStore store("touch-targets");
     {
-        village::Runtime::Config config;
-        config.assets = VILLAGE_SOURCE_ASSETS;
-        config.prefsPath = dir;
-        config.scenario = true;
-        village::Runtime runtime(config);
+        village::Runtime runtime(content_test::contentConfig(store));
         ASSERT_TRUE(runtime.boot());
         engine::Screen::setSize(phoneWidth, phoneHeight);
         std::vector<std::string> tooSmall;
@@ -70,21 +66,15 @@ TEST(TouchTargets, EveryButtonOfEverySceneIsAtLeastNineMillimetresOnAPhone) {
         runtime.shutdown();
     }
     engine::Screen::reset();
-    std::filesystem::remove_all(dir);
 }
 
 // A thumb that slips off FIRE mid-fight must not land on RIDE, which would put the player back on the
 // bike: between the two touch areas lies at least a thumb's width on the phone.
 TEST(TouchTargets, OnFootRideStandsAThumbsWidthAwayFromFire) {
     constexpr double thumbMm = 20.0;
-    char pattern[] = "/tmp/touch-targets-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    content_test::ScratchStore store("touch-targets");
     {
-        village::Runtime::Config config;
-        config.assets = VILLAGE_SOURCE_ASSETS;
-        config.prefsPath = dir;
-        config.scenario = true;
-        village::Runtime runtime(config);
+        village::Runtime runtime(content_test::contentConfig(store));
         ASSERT_TRUE(runtime.boot());
         engine::Screen::setSize(phoneWidth, phoneHeight);
         runtime.world().loadScene("GamePlayVillage");
@@ -104,7 +94,6 @@ TEST(TouchTargets, OnFootRideStandsAThumbsWidthAwayFromFire) {
         runtime.shutdown();
     }
     engine::Screen::reset();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

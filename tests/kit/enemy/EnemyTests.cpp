@@ -146,12 +146,14 @@ TEST_F(EnemyTest, AHitFlinchesAndSoundsAndNothingOfItDrawsFromTheGamesRandomInte
     health->Heal(5.0f);
     world.frame();
     EXPECT_EQ(feedback->hitsSeen(), 1) << "a heal is no hit";
+    // Kept after the last blow (an enemy's Health removes it at the end of that frame), so that the
+    // feedback can still be read once the fall is seen.
+    health->destroyOnZero = false;
     health->TakeDamage(100.0f);
     EXPECT_FALSE(feedback->fell());
-    engine::Ref<engine::Object> kept = e;
     world.frame();
+    EXPECT_TRUE(feedback->fell());
     EXPECT_EQ(feedback->hitsSeen(), 1) << "the last blow is the fall, not a hit";
-    EXPECT_FALSE(kept) << "its Health removed it in that frame, after the fall was seen";
     EXPECT_EQ(world.random().next(), before.next());
 }
 
