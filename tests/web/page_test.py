@@ -152,7 +152,9 @@ def main():
             shown = d.execute_script(
                 "return Module.villageScenes.filter(function (s) { return s[0] == 'MainMenu'; })[0][1]")
             print("page: first frame drawn at %.0f ms, main menu at %.0f ms after navigation" % (first, shown))
-            frames_pass(d, 60)  # the menu's entrance settles
+            # The menu's entrance settles and the splash ad's card (2 s of the game's clock, shown once
+            # the menu asks for it) closes by itself: a touch before that would only dismiss the card.
+            frames_pass(d, 180)
             d.save_screenshot(os.path.join(out, "main_menu.png"))
 
         # A second tab of the same page: the store is the first tab's.
