@@ -5,6 +5,7 @@
 #include "engine/audio/SilentAudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "tests/engine/audio/WavBytes.hpp"
+#include "tests/engine/platform/Scratch.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -20,26 +21,7 @@
 namespace engine {
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using platform_test::ScopedEnv;
 
 class MixerAudioDeviceTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // tests/engine/core/CloseOnExecTest.cpp — a program started after the marking inherits only 0, 1 and 2.
 #include "engine/core/CloseOnExec.hpp"
+#include "tests/engine/core/ChildProcess.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,33 +39,14 @@ std::string listChildDescriptors() {
     return text;
 }
 
-// The descriptor numbers `ls -l /proc/self/fd/` lists, but the one it reads the listing through.
-std::vector<std::string> descriptorsListed(const std::string& listing) {
-    std::vector<std::string> fds;
-    size_t start = 0;
-    while (start < listing.size()) {
-        size_t end = listing.find('\n', start);
-        if (end == std::string::npos) end = listing.size();
-        const std::string line = listing.substr(start, end - start);
-        start = end + 1;
-        const size_t arrow = line.find(" -> ");
-        if (arrow == std::string::npos) continue;
-        const std::string target = line.substr(arrow + 4);
-        if (target.starts_with("/proc/") && target.ends_with("/fd")) continue;
-        const size_t name = line.rfind(' ', arrow - 1);
-        fds.push_back(line.substr(name + 1, arrow - name - 1));
-    }
-    return fds;
-}
-
 TEST(CloseOnExec, AProgramStartedAfterTheMarkingInheritsOnlyItsStandardDescriptors) {
     const int leaked = ::open("/dev/null", O_RDONLY); // as a library might open a file
     ASSERT_GE(leaked, 3);
-    const std::vector<std::string> before = descriptorsListed(listChildDescriptors());
+    const std::vector<std::string> before = child_test::descriptorsListed(listChildDescriptors());
     EXPECT_NE(std::find(before.begin(), before.end(), std::to_string(leaked)), before.end())
         << "without the marking the child inherits it";
     engine::markCloseOnExec();
-    const std::vector<std::string> after = descriptorsListed(listChildDescriptors());
+    const std::vector<std::string> after = child_test::descriptorsListed(listChildDescriptors());
     ::close(leaked);
     EXPECT_EQ(after, (std::vector<std::string>{"0", "1", "2"}));
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.hpp"
+#include "tests/engine/core/ChildProcess.hpp"
 
 namespace {
 
@@ -41,26 +42,6 @@ std::vector<std::string> linesOf(const std::string& file) {
     return lines;
 }
 
-// Runs `body` in a forked child whose standard error goes to `stderrFile`, waiting at most `seconds`:
-// the log is process-wide, and a call that would block for good fails the test instead of hanging it.
-// The child's exit status, or -1 when it had to be killed.
-int inChild(const std::string& stderrFile, int seconds, const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        ::dup2(fd, 2);
-        ::_exit(body());
-    }
-    for (int waited = 0; waited < seconds * 100; ++waited) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-}
-
 } // namespace
 
 // A player's run keeps its lines in the file and shows only errors on the console; the game's lines
@@ -68,15 +49,18 @@ int inChild(const std::string& stderrFile, int seconds, const std::function<int(
 TEST(LogFile, WithErrorsOnTheConsoleTheFileTakesEveryLineAsWrittenAndTheConsoleOnlyErrors) {
     TempDir dir;
     const std::string log = dir.file("village.log"), console = dir.file("stderr");
-    const int status = inChild(console, 5, [&] {
-        Log::setConsole(Log::Console::errors);
-        if (!Log::openBoundedFile(log, 1 << 20)) return 1;
-        Log::write("prefs coins value100");
-        Log::warning("audio: no device");
-        Log::error("app: a real failure");
-        Log::closeFile();
-        return 0;
-    });
+    const int status = child_test::runWithin(
+        5,
+        [&] {
+            Log::setConsole(Log::Console::errors);
+            if (!Log::openBoundedFile(log, 1 << 20)) return 1;
+            Log::write("prefs coins value100");
+            Log::warning("audio: no device");
+            Log::error("app: a real failure");
+            Log::closeFile();
+            return 0;
+        },
+        console);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(linesOf(log),
               (std::vector<std::string>{"prefs coins value100", "engine: warning: audio: no device",
@@ -87,13 +71,16 @@ TEST(LogFile, WithErrorsOnTheConsoleTheFileTakesEveryLineAsWrittenAndTheConsoleO
 TEST(LogFile, TheBoundedFileRotatesAtItsSizeWithOneOlderFileKept) {
     TempDir dir;
     const std::string log = dir.file("village.log");
-    const int status = inChild(dir.file("stderr"), 10, [&] {
-        Log::setConsole(Log::Console::none);
-        if (!Log::openBoundedFile(log, 1000)) return 1;
-        for (int i = 0; i < 300; ++i) Log::write("line " + std::to_string(i));
-        Log::closeFile();
-        return 0;
-    });
+    const int status = child_test::runWithin(
+        10,
+        [&] {
+            Log::setConsole(Log::Console::none);
+            if (!Log::openBoundedFile(log, 1000)) return 1;
+            for (int i = 0; i < 300; ++i) Log::write("line " + std::to_string(i));
+            Log::closeFile();
+            return 0;
+        },
+        dir.file("stderr"));
     ASSERT_EQ(status, 0);
     EXPECT_LE(std::filesystem::file_size(log), 1000u);
     EXPECT_LE(std::filesystem::file_size(log + ".1"), 1000u);
@@ -127,12 +114,15 @@ TEST(LogFile, OnlyARegularFileIsWrittenAndAPipeOrADirectoryInItsPlaceNeverBlocks
             ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
             if (c.reader) reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         }
-        const int status = inChild(console, 5, [&] {
-            Log::setConsole(Log::Console::errors);
-            const bool opened = Log::openBoundedFile(log, 1 << 20);
-            for (int i = 0; i < 10; ++i) Log::write("invoke");
-            return opened ? 1 : 0;
-        });
+        const int status = child_test::runWithin(
+            5,
+            [&] {
+                Log::setConsole(Log::Console::errors);
+                const bool opened = Log::openBoundedFile(log, 1 << 20);
+                for (int i = 0; i < 10; ++i) Log::write("invoke");
+                return opened ? 1 : 0;
+            },
+            console);
         EXPECT_EQ(status, 0) << (status < 0 ? "blocked for 5 s" : "opened");
         const std::vector<std::string> lines = linesOf(console);
         ASSERT_EQ(lines.size(), 1u);
@@ -148,17 +138,12 @@ TEST(LogFile, OnlyARegularFileIsWrittenAndAPipeOrADirectoryInItsPlaceNeverBlocks
 TEST(LogFile, TheBoundedFileIsNotInheritedByProgramsTheGameStarts) {
     TempDir dir;
     const std::string log = dir.file("village.log");
-    const int status = inChild(dir.file("stderr"), 5, [&] {
-        if (!Log::openBoundedFile(log, 1 << 20)) return 2;
-        const std::string target = std::filesystem::canonical(log).string();
-        int open = 0, inherited = 0;
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-            std::error_code ec;
-            if (std::filesystem::read_symlink(entry.path(), ec).string() != target) continue;
-            ++open;
-            if (!(::fcntl(std::stoi(entry.path().filename().string()), F_GETFD) & FD_CLOEXEC)) ++inherited;
-        }
-        return open == 1 && inherited == 0 ? 0 : 1;
-    });
+    const int status = child_test::runWithin(
+        5,
+        [&] {
+            if (!Log::openBoundedFile(log, 1 << 20)) return 2;
+            return child_test::descriptorsOn(log) == std::vector<bool>{true} ? 0 : 1;
+        },
+        dir.file("stderr"));
     EXPECT_EQ(status, 0);
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.hpp"
+#include "tests/engine/core/ChildProcess.hpp"
 #include "tests/engine/services/ServicesRig.hpp"
 
 using namespace engine;
@@ -150,39 +151,6 @@ TEST(Analytics, AnUnwritableFileIsReportedOnceAndEventsStayInMemory) {
     EXPECT_EQ(rig.services->analytics().events().size(), 2u);
 }
 
-namespace {
-
-// Runs `body` in a forked child and waits for it at most `seconds`: a call that would block for good
-// fails the test instead of hanging it. The child's exit status, or -1 when it had to be killed.
-int withinSeconds(int seconds, const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    for (int waited = 0; waited < seconds * 100; ++waited) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-// The descriptors of this process open on `path`, by whether each is closed on exec.
-std::vector<bool> descriptorsOn(const std::string& path) {
-    std::vector<bool> cloexec;
-    std::error_code ec;
-    const std::string target = std::filesystem::canonical(path, ec).string();
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        std::error_code linkError;
-        if (std::filesystem::read_symlink(entry.path(), linkError).string() != target) continue;
-        const int fd = std::stoi(entry.path().filename().string());
-        cloexec.push_back((::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0);
-    }
-    return cloexec;
-}
-
-} // namespace
-
 // A named pipe at the file's place held the game in open() for good at the first event (no reader),
 // or fed a reader whatever it wanted; a directory there is no file either. Each is refused with one
 // line, at once, and the events stay in memory.
@@ -204,7 +172,7 @@ TEST(Analytics, OnlyARegularFileIsWrittenAndAPipeInItsPlaceNeverBlocksTheGame) {
             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
             if (c.reader) reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         }
-        const int status = withinSeconds(5, [&] {
+        const int status = child_test::runWithin(5, [&] {
             LogCapture log;
             Analytics analytics(dir.path());
             analytics.logEvent("level_0_start");
@@ -249,5 +217,5 @@ TEST(Analytics, TheFileIsNotInheritedByProgramsTheGameStarts) {
     svctest::TempDir dir;
     Analytics analytics(dir.path());
     analytics.logEvent("a");
-    EXPECT_EQ(descriptorsOn(analytics.filePath()), std::vector<bool>{true});
+    EXPECT_EQ(child_test::descriptorsOn(analytics.filePath()), std::vector<bool>{true});
 }

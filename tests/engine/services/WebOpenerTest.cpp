@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/services/WebOpener.hpp"
+#include "tests/engine/core/ChildProcess.hpp"
 #include "tests/engine/platform/Scratch.hpp"
 
 using namespace engine;
@@ -113,21 +114,6 @@ TEST(WebOpener, OnTheBrowserPathOnlyCheckedAddressesReachTheSystemsOpener) {
     EXPECT_EQ(log.count("cannot hand"), 0);
 }
 
-namespace {
-// The descriptors of this process open on `path`, by whether each is closed on exec.
-std::vector<bool> descriptorsOn(const std::string& path) {
-    std::vector<bool> cloexec;
-    std::error_code ec;
-    const std::string target = std::filesystem::canonical(path, ec).string();
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        std::error_code linkError;
-        if (std::filesystem::read_symlink(entry.path(), linkError).string() != target) continue;
-        cloexec.push_back((::fcntl(std::stoi(entry.path().filename().string()), F_GETFD) & FD_CLOEXEC) != 0);
-    }
-    return cloexec;
-}
-} // namespace
-
 // The system's opener (started by the platform for an address) got the game's log, fonts and
 // analytics file. It starts with its three standard descriptors only, whatever a library of the game
 // left open without close-on-exec; and the game's own files are close-on-exec besides.
@@ -146,7 +132,7 @@ TEST(WebOpener, TheSystemsOpenerInheritsNoDescriptorOfTheGameButItsStandardThree
     platform_test::ScopedEnv onPath("PATH", (dir.path() + ":" + (path ? path : "/usr/bin:/bin")).c_str());
 
     ASSERT_TRUE(Log::openFile(logFile));
-    EXPECT_EQ(descriptorsOn(logFile), std::vector<bool>{true});
+    EXPECT_EQ(child_test::descriptorsOn(logFile), std::vector<bool>{true});
     const int leaked = ::open("/dev/null", O_RDONLY); // as a library might: no close-on-exec
     ASSERT_GE(leaked, 3);
     WebOpener opener(true);
@@ -157,14 +143,7 @@ TEST(WebOpener, TheSystemsOpenerInheritsNoDescriptorOfTheGameButItsStandardThree
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(listing);
     ASSERT_TRUE(in) << "the stand-in opener did not run";
-    std::vector<std::string> fds;
-    for (std::string line; std::getline(in, line);) {
-        const size_t arrow = line.find(" -> ");
-        if (arrow == std::string::npos) continue;
-        const std::string target = line.substr(arrow + 4);
-        if (target.starts_with("/proc/") && target.ends_with("/fd")) continue; // ls reading the listing
-        const size_t name = line.rfind(' ', arrow - 1);
-        fds.push_back(line.substr(name + 1, arrow - name - 1));
-    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::string> fds = child_test::descriptorsListed(text);
     EXPECT_EQ(fds, (std::vector<std::string>{"0", "1", "2"}));
 }
