@@ -5,6 +5,7 @@
 // unchanged.
 #pragma once
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <version>
@@ -42,36 +43,27 @@ std::unique_ptr<T> make_unique_for_overwrite(std::size_t count) {
 }
 
 // The shortest decimal text that reads back as `value` (std::to_chars without a format) into
-// [first, last); returns the end of the text, or `first` when it does not fit.
-inline char* shortestText(char* first, char* last, float value) {
+// [first, last); returns the end of the text, or `first` when it does not fit. For float and double.
+template <typename Real>
+char* shortestText(char* first, char* last, Real value) {
+    static_assert(std::is_same_v<Real, float> || std::is_same_v<Real, double>,
+                  "shortestText: float or double");
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto result = std::to_chars(first, last, value);
     return result.ec == std::errc() ? result.ptr : first;
 #else
-    // The fewest significant digits that round-trip. %g chooses between fixed and exponent notation
-    // differently from to_chars only for magnitudes below 1e-4 or of 1e{digits} and up.
+    // The fewest significant digits that round-trip (at most max_digits10: 9 for a float, 17 for a
+    // double). %g chooses between fixed and exponent notation differently from to_chars only for
+    // magnitudes below 1e-4 or of 1e{digits} and up.
+    constexpr int most = std::numeric_limits<Real>::max_digits10;
     const int size = static_cast<int>(last - first);
-    for (int digits = 1; digits <= 9; ++digits) {
+    for (int digits = 1; digits <= most; ++digits) {
         const int n =
             std::snprintf(first, static_cast<std::size_t>(size), "%.*g", digits, static_cast<double>(value));
         if (n < 0 || n >= size) return first;
-        if (std::strtof(first, nullptr) == value || digits == 9) return first + n;
-    }
-    return first;
-#endif
-}
-
-// The same for a double: at most 17 significant digits round-trip.
-inline char* shortestText(char* first, char* last, double value) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    auto result = std::to_chars(first, last, value);
-    return result.ec == std::errc() ? result.ptr : first;
-#else
-    const int size = static_cast<int>(last - first);
-    for (int digits = 1; digits <= 17; ++digits) {
-        const int n = std::snprintf(first, static_cast<std::size_t>(size), "%.*g", digits, value);
-        if (n < 0 || n >= size) return first;
-        if (std::strtod(first, nullptr) == value || digits == 17) return first + n;
+        const Real back = std::is_same_v<Real, float> ? Real(std::strtof(first, nullptr))
+                                                      : Real(std::strtod(first, nullptr));
+        if (back == value || digits == most) return first + n;
     }
     return first;
 #endif
