@@ -16,7 +16,9 @@ def case(name, ok, detail=""):
 
 
 def run(village, args, cwd, windowed=False):
-    env = dict(os.environ)
+    # A run without --prefs (the headless one) opens the player's own store: give it a data folder of
+    # its own under the test's work folder, so that no test ever touches the machine's player.
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(cwd, "data"))
     if windowed:
         # The offscreen renderer: pictures without a display or a sound device.
         env.update(SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
