@@ -26,7 +26,8 @@ std::string line(const char* key, double seconds) {
 
 } // namespace
 
-void FrameStats::frame(double began, double workEnded, bool loadedScene, const std::string& scene) {
+void FrameStats::frame(double began, double workEnded, bool loadedScene, const std::string& scene,
+                       const engine::DrawCounts& draws) {
     const double previous = lastBegan_;
     const bool previousLoaded = lastLoaded_;
     const bool previousWasCut = lastWasCut_;
@@ -43,6 +44,10 @@ void FrameStats::frame(double began, double workEnded, bool loadedScene, const s
     } else {
         work_.push_back(work);
         sceneWork_[scene].push_back(work);
+        engine::DrawCounts& sum = sceneDraws_[scene];
+        sum.draws += draws.draws;
+        sum.batches += draws.batches;
+        sum.batched += draws.batched;
     }
     lastScene_ = scene;
     // The interval that ends here is the previous frame's: a load's own length is not a hitch.
@@ -104,13 +109,17 @@ std::string FrameStats::summary() const {
     for (const auto& [name, samples] : sceneWork_) {
         std::vector<double> sorted = samples;
         std::sort(sorted.begin(), sorted.end());
-        char buf[256];
+        const engine::DrawCounts& d = sceneDraws_.at(name);
+        const double n = static_cast<double>(sorted.size());
+        char buf[320];
         std::snprintf(buf, sizeof buf,
-                      "scene=%s frames %zu work_p50 %.2f work_p99 %.2f work_max %.2f over_25 %ld\n",
+                      "scene=%s frames %zu work_p50 %.2f work_p99 %.2f work_max %.2f over_25 %ld draws %.1f "
+                      "batches %.1f batched %.1f\n",
                       name.c_str(), sorted.size(), percentile(sorted, 0.50) * 1000.0,
                       percentile(sorted, 0.99) * 1000.0, sorted.back() * 1000.0,
                       static_cast<long>(
-                          std::count_if(sorted.begin(), sorted.end(), [](double w) { return w > 0.025; })));
+                          std::count_if(sorted.begin(), sorted.end(), [](double w) { return w > 0.025; })),
+                      d.draws / n, d.batches / n, d.batched / n);
         out += buf;
     }
     return out;

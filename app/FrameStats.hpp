@@ -1,5 +1,7 @@
 // app/FrameStats.hpp — how evenly a window's frames came: intervals between presents and the work in each.
 #pragma once
+#include "engine/render/Renderer.hpp"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -14,7 +16,9 @@ class FrameStats {
 public:
     explicit FrameStats(double targetInterval) : target_(targetInterval) {}
 
-    void frame(double began, double workEnded, bool loadedScene, const std::string& scene);
+    // `draws`: what the frame's picture asked of the GPU for its meshes.
+    void frame(double began, double workEnded, bool loadedScene, const std::string& scene,
+               const engine::DrawCounts& draws = {});
 
     // key=value lines: frames, loads, the interval's mean, p50, p95, p99 and max in ms, the work's
     // p50, p99 and max in ms and how many frames worked over 25 ms (play frames only: neither a load
@@ -23,7 +27,9 @@ public:
     // twenty: frame number, interval in ms, scene. Then the loads: the longest work of a load frame or
     // of the first frame after it (load_max_ms), how many loads had either over 50 ms, and one "load="
     // line each: the scene loaded, the one before it, both works in ms. Last, one "scene=" line for
-    // each scene's play frames: name, frames, work p50, p99, max in ms, frames over 25 ms.
+    // each scene's play frames: name, frames, work p50, p99, max in ms, frames over 25 ms, and per
+    // frame on average its mesh draw calls, how many of them were instanced batches and the
+    // placements those drew.
     std::string summary() const;
     bool write(const std::string& file) const;
 
@@ -47,6 +53,7 @@ private:
     std::vector<Load> loadList_;
     std::string lastScene_;
     std::map<std::string, std::vector<double>> sceneWork_; // play frames' work, by scene
+    std::map<std::string, engine::DrawCounts> sceneDraws_; // their draw counts summed, by scene
 };
 
 } // namespace village

@@ -119,7 +119,9 @@ void WindowLoop::present() {
         presented_ = true;
     }
     readEvents();
-    if (stats_) stats_->frame(frameBegan_, engine::Clock::now(), loadedScene, runtime_->world().sceneName());
+    if (stats_)
+        stats_->frame(frameBegan_, engine::Clock::now(), loadedScene, runtime_->world().sceneName(),
+                      renderer_->lastFrameDraws());
     delta_ = pacer_.frame();
     frameBegan_ = engine::Clock::now();
 }

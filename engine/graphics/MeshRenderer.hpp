@@ -7,6 +7,7 @@
 #include "engine/math/Color.hpp"
 #include "engine/render/Material.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,12 +48,17 @@ protected:
 
 private:
     friend class SceneGraphics;
+    friend class StaticBatches;
     GraphicsRegistration registration_;
     std::string resolvedMesh_; // what primitive_ was resolved from
     std::optional<PrimitiveMesh> primitive_;
     bool meshResolved_ = false;
     std::string resolvedMaterial_; // what material_ was resolved from
     std::shared_ptr<Material> material_;
+    // StaticBatches' view: the world stamp (see Transform) seen in the last frame drawn, and for how
+    // many frames in a row it held.
+    std::uint64_t drawnStamp_ = 0;
+    int stillFrames_ = 0;
 };
 
 } // namespace engine

@@ -18,9 +18,11 @@
 namespace engine {
 
 SceneRenderer::SceneRenderer(Renderer& renderer)
-    : renderer_(renderer), particles_(std::make_unique<ParticleRenderer>(renderer)) {}
+    : renderer_(renderer), particles_(std::make_unique<ParticleRenderer>(renderer)),
+      batches_(std::make_unique<StaticBatches>(renderer)) {}
 
 SceneRenderer::~SceneRenderer() {
+    batches_.reset(); // its sets go before their meshes
     for (MeshHandle h : meshes_)
         if (h.valid()) renderer_.releaseMesh(h);
 }
@@ -78,15 +80,20 @@ MeshHandle SceneRenderer::meshFor(PrimitiveMesh kind) {
     return h;
 }
 
-void SceneRenderer::drawOne(MeshRenderer& r, PrimitiveMesh kind, const Mat4& model) {
+void SceneRenderer::drawOne(const Deferred& d) {
+    MeshRenderer& r = d.batch ? *d.batch->first : *d.renderer;
     const Material& shared = *r.sharedMaterial();
-    if (r.color == Color::white()) {
-        renderer_.drawMesh(meshFor(kind), model, shared);
-        return;
+    const Material* look = &shared;
+    Material tinted;
+    if (r.color != Color::white()) {
+        tinted = shared;
+        tinted.color = shared.color * r.color;
+        look = &tinted;
     }
-    Material tinted = shared;
-    tinted.color = shared.color * r.color;
-    renderer_.drawMesh(meshFor(kind), model, tinted);
+    if (d.batch)
+        renderer_.drawMeshInstances(d.batch->set, *look);
+    else
+        renderer_.drawMesh(meshFor(*r.primitive()), d.model, *look);
 }
 
 void SceneRenderer::draw(SceneGraphics& scene) {
@@ -97,6 +104,10 @@ void SceneRenderer::draw(SceneGraphics& scene) {
     const FogSettings* fog = scene.fog();
     const DirectionalLight sun = light ? light->directional() : DirectionalLight{};
     const Fog haze = fog ? fog->fog() : Fog{};
+
+    for (MeshRenderer* r : scene.liveMeshRenderers())
+        if (std::optional<PrimitiveMesh> kind = r->primitive()) meshFor(*kind); // uploaded, bounds known
+    batches_->update(scene.liveMeshRenderers(), meshes_, bounds_, loose_);
 
     bool first = true;
     for (Camera* camera : cameras_) {
@@ -116,12 +127,18 @@ void SceneRenderer::draw(SceneGraphics& scene) {
 
         deferred_.clear();
         opaque_.clear();
-        for (MeshRenderer* r : scene.liveMeshRenderers()) {
+        for (const StaticBatches::Batch* b : batches_->batches()) {
+            // Batches are opaque: the warm draw of a look out of view is as for one renderer below.
+            if (sphereOutside(sees, b->centre, b->radius)) {
+                if (warmed_.size() >= kMostLooksKept) warmed_.clear();
+                if (!warmed_.insert({b->first->sharedMaterial().get(), false}).second) continue;
+            }
+            opaque_.push_back({nullptr, Mat4{}, std::max(0.0f, distance(b->centre, eye) - b->radius), b});
+        }
+        for (MeshRenderer* r : loose_) {
             std::optional<PrimitiveMesh> kind = r->primitive();
-            if (!kind) continue;
             Mat4 model = r->transform().localToWorld();
-            meshFor(*kind); // its bounds are known once it is uploaded
-            const Bounds& local = bounds_[static_cast<std::size_t>(*kind)];
+            const MeshBounds& local = bounds_[static_cast<std::size_t>(*kind)];
             const bool translucent = r->sharedMaterial()->color.a * r->color.a < 1.0f;
             if (sphereOutside(sees, model.transformPoint(local.centre), local.radius * largestScale(model))) {
                 // Out of view, but drawn anyway the first time its look comes up: the driver readies
@@ -137,10 +154,10 @@ void SceneRenderer::draw(SceneGraphics& scene) {
         // fragments are shaded.
         std::stable_sort(opaque_.begin(), opaque_.end(),
                          [](const Deferred& a, const Deferred& b) { return a.distance < b.distance; });
-        for (const Deferred& d : opaque_) drawOne(*d.renderer, *d.renderer->primitive(), d.model);
+        for (const Deferred& d : opaque_) drawOne(d);
         std::stable_sort(deferred_.begin(), deferred_.end(),
                          [](const Deferred& a, const Deferred& b) { return a.distance > b.distance; });
-        for (const Deferred& d : deferred_) drawOne(*d.renderer, *d.renderer->primitive(), d.model);
+        for (const Deferred& d : deferred_) drawOne(d);
         particles_->draw(scene.world(), eye, camera->transform().rotation());
     }
 }

@@ -2,6 +2,7 @@
 // renderers, with the scene's light and fog.
 #pragma once
 #include "engine/graphics/PrimitiveMesh.hpp"
+#include "engine/graphics/StaticBatches.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Mat4.hpp"
 #include "engine/math/Vec3.hpp"
@@ -25,6 +26,8 @@ class SceneGraphics;
 // is hidden), then translucent ones (alpha below 1 after the tint) far to near by their origin's
 // distance from the camera. A renderer whose mesh's bounding sphere lies outside the camera's view
 // is not drawn for that camera: a village has hundreds of meshes, and a camera sees a part of them.
+// Repeated meshes that stand still are drawn in instanced batches (see StaticBatches), each culled by
+// the sphere around its placements and sorted among the opaque draws by that sphere's nearest point.
 class SceneRenderer {
 public:
     // The clear colour of a frame when no live camera covers the whole screen.
@@ -47,22 +50,20 @@ private:
         MeshRenderer* renderer;
         Mat4 model;
         float distance;
-    };
-    // A sphere around a mesh in its own space.
-    struct Bounds {
-        Vec3 centre;
-        float radius = 0.0f;
+        const StaticBatches::Batch* batch = nullptr; // instead of the renderer's own placement
     };
     MeshHandle meshFor(PrimitiveMesh kind);
-    void drawOne(MeshRenderer& renderer, PrimitiveMesh kind, const Mat4& model);
+    void drawOne(const Deferred& d);
 
     Renderer& renderer_;
     std::unique_ptr<ParticleRenderer> particles_; // camera-facing quads, after the meshes of each camera
-    std::array<MeshHandle, std::size(allPrimitiveMeshes)> meshes_{};
-    std::array<Bounds, std::size(allPrimitiveMeshes)> bounds_{}; // set as each mesh is uploaded
-    std::vector<Camera*> cameras_;                               // reused every frame
-    std::vector<Deferred> deferred_;                             // likewise: translucent draws
-    std::vector<Deferred> opaque_;                               // and opaque ones
+    StaticBatches::Meshes meshes_{};
+    StaticBatches::Bounds bounds_{}; // set as each mesh is uploaded
+    std::unique_ptr<StaticBatches> batches_;
+    std::vector<MeshRenderer*> loose_; // this frame's renderers drawn one by one
+    std::vector<Camera*> cameras_;     // reused every frame
+    std::vector<Deferred> deferred_;   // likewise: translucent draws
+    std::vector<Deferred> opaque_;     // and opaque ones
     // The looks (shared material, and whether the tint makes it translucent) drawn at least once.
     // Keyed by address: a material freed and another made in its place only goes without its first
     // draw out of view. Materials made per renderer come and go, so the set is bounded.

@@ -70,6 +70,10 @@ namespace {
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                                     \
+    X(PFNGLVERTEXATTRIB3FVPROC, VertexAttrib3fv)                                                             \
+    X(PFNGLVERTEXATTRIB4FVPROC, VertexAttrib4fv)                                                             \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                                 \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                                   \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
@@ -113,22 +117,25 @@ struct Gl {
 
 // --- shaders (GLSL ES 3.00 only, so the same text serves phones and WebGL 2) ---
 
-// Mesh attributes: 0 position, 1 normal, 2 uv.
+// Mesh attributes: 0 position, 1 normal, 2 uv; the placement: 3-6 the model matrix (local to world)
+// and 7-9 its normal matrix, by columns. A single draw gives the placement as constant attribute
+// values (no array), an instanced draw as arrays advancing once per instance (see InstanceSlot), so
+// both go through the same programs and the same arithmetic.
 const char* meshVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform; // xy scale, zw offset
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y); // mesh v runs up; image rows are stored top first
     gl_Position = uViewProjection * world;
@@ -220,8 +227,8 @@ void main() {
 )";
 
 struct MeshUniforms {
-    GLint viewProjection, model, normalMatrix, uvTransform, texture, color, unlit, toLight, lightColor,
-        ambient, cameraPosition, fogColor, fogRange;
+    GLint viewProjection, uvTransform, texture, color, unlit, toLight, lightColor, ambient, cameraPosition,
+        fogColor, fogRange;
 };
 
 // One linked mesh program per combination of the fragment shader's switches (see there): bit 0 fog,
@@ -257,6 +264,26 @@ struct MeshSlot {
     std::uint32_t generation = 1;
     bool live = false;
 };
+
+// The placements of one mesh drawn by one instanced call: its own vertex array over the mesh's buffers
+// and a buffer of instanceFloats floats a placement (the model matrix, then its normal matrix).
+constexpr int instanceFloats = 16 + 9;
+struct InstanceSlot {
+    GLuint vao = 0, vbo = 0;
+    std::uint32_t mesh = 0; // the mesh slot it draws
+    std::uint32_t meshGeneration = 0;
+    GLsizei count = 0;
+    std::uint32_t generation = 1;
+    bool live = false;
+};
+
+// The normal matrix of `model` (its inverse transposed, so non-uniform scale keeps normals
+// perpendicular), by columns.
+void normalMatrixOf(const Mat4& model, float* out) {
+    Mat4 inv = model.inverse();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.at(c, r);
+}
 
 struct Batch2D {
     GLuint texture;
@@ -303,6 +330,9 @@ struct Renderer::State {
     std::unordered_map<std::string, const Texture*> materialTextures; // by name, into the maps above
     std::vector<MeshSlot> meshes;
     std::vector<std::uint32_t> freeMeshes;
+    std::vector<InstanceSlot> instanceSets;
+    std::vector<std::uint32_t> freeInstanceSets;
+    DrawCounts counting, counted; // this frame's so far, the last ended frame's
 
     std::vector<AtlasPage> atlasPages;
     std::map<std::tuple<int, int, char32_t>, GlyphSlot> glyphs; // (weight, size, code point)
@@ -314,8 +344,9 @@ struct Renderer::State {
     std::uint64_t meshPass = 0; // counts changes of the camera, light and fog (see MeshVariant)
     int boundVariant = -1;      // the mesh program in use, -1 none
     bool blending = true;
-    bool forceCutout = false; // preloadMeshShaders: the cut-out variant whatever the texture
-    MeshHandle warmMesh;      // preloadMeshShaders' triangle folded to a point
+    bool forceCutout = false;        // preloadMeshShaders: the cut-out variant whatever the texture
+    MeshHandle warmMesh;             // preloadMeshShaders' triangle folded to a point
+    InstanceSetHandle warmInstances; // and it placed once, for the instanced draw
     Mat4 viewProjection;
     Vec3 cameraPosition;
     DirectionalLight light;
@@ -384,10 +415,9 @@ struct Renderer::State {
             mv.program = link(meshVertexShader, fragment.c_str(), "mesh");
             if (!mv.program) return false;
             auto u = [&](const char* name) { return gl.GetUniformLocation(mv.program, name); };
-            mv.mu = {u("uViewProjection"), u("uModel"),   u("uNormalMatrix"),   u("uUvTransform"),
-                     u("uTexture"),        u("uColor"),   u("uUnlit"),          u("uToLight"),
-                     u("uLightColor"),     u("uAmbient"), u("uCameraPosition"), u("uFogColor"),
-                     u("uFogRange")};
+            mv.mu = {u("uViewProjection"), u("uUvTransform"), u("uTexture"),    u("uColor"),
+                     u("uUnlit"),          u("uToLight"),     u("uLightColor"), u("uAmbient"),
+                     u("uCameraPosition"), u("uFogColor"),    u("uFogRange")};
             gl.UseProgram(mv.program);
             gl.Uniform1i(mv.mu.texture, 0);
         }
@@ -445,6 +475,8 @@ struct Renderer::State {
     }
 
     void stop() {
+        for (InstanceSlot& i : instanceSets)
+            if (i.live) freeInstances(i);
         for (MeshSlot& m : meshes)
             if (m.live) freeMesh(m);
         auto drop = [&](Texture& t) {
@@ -533,6 +565,54 @@ struct Renderer::State {
         gl.DeleteBuffers(1, &m.ibo);
         m.live = false;
         ++m.generation;
+    }
+
+    void freeInstances(InstanceSlot& i) {
+        gl.DeleteVertexArrays(1, &i.vao);
+        gl.DeleteBuffers(1, &i.vbo);
+        i.live = false;
+        ++i.generation;
+    }
+
+    InstanceSlot* slot(InstanceSetHandle h) {
+        if (!h.valid() || h.index >= instanceSets.size()) return nullptr;
+        InstanceSlot& i = instanceSets[h.index];
+        return i.live && i.generation == h.generation ? &i : nullptr;
+    }
+
+    // The mesh attributes 0-2 of `m` on the vertex array bound now.
+    void meshAttributes(const MeshSlot& m) {
+        gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        const GLsizei stride = 8 * sizeof(float);
+        for (GLuint a = 0; a < 3; ++a) {
+            static constexpr GLint sizes[] = {3, 3, 2};
+            static constexpr std::size_t offsets[] = {0, 3, 6};
+            gl.EnableVertexAttribArray(a);
+            gl.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                   // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets so
+                                   reinterpret_cast<const void*>(offsets[a] * sizeof(float)));
+        }
+    }
+
+    // Everything of a mesh draw but the placement and the call: the variant, the material's uniforms
+    // and texture, blending and depth writes. True when the draw is translucent (depth writes off:
+    // the caller turns them back on after its call).
+    bool prepareMeshDraw(const Material& material) {
+        prepareMeshPass();
+        const Texture& texture = materialTexture(material.mainTexture);
+        const bool translucent = material.color.a < 1.0f;
+        const bool opaque = !translucent && texture.opaque && !forceCutout;
+        const MeshUniforms& mu =
+            useMeshVariant((fog.enabled ? meshVariantFog : 0) | (opaque ? 0 : meshVariantCutout));
+        setBlending(!opaque);
+        gl.Uniform4f(mu.uvTransform, material.textureScale.x, material.textureScale.y,
+                     material.textureOffset.x, material.textureOffset.y);
+        gl.Uniform4f(mu.color, material.color.r, material.color.g, material.color.b, material.color.a);
+        gl.Uniform1i(mu.unlit, material.unlit ? 1 : 0);
+        gl.BindTexture(GL_TEXTURE_2D, texture.id);
+        gl.DepthMask(translucent ? GL_FALSE : GL_TRUE);
+        return translucent;
     }
 
     MeshSlot* slot(MeshHandle h) {
@@ -721,6 +801,7 @@ void Renderer::beginFrame(Color clear) {
     assert(!s.inFrame && "Renderer::beginFrame: the previous frame was not ended");
     s.inFrame = true;
     s.meshPassReady = false;
+    s.counting = {};
     s.frame = s.window->drawableSize();
     s.vertices.clear();
     s.batches.clear();
@@ -742,6 +823,7 @@ void Renderer::endFrame() {
     s.gl.UseProgram(0);
     s.checkErrors();
     s.inFrame = false;
+    s.counted = s.counting;
 }
 
 Picture Renderer::readPixels() {
@@ -842,15 +924,7 @@ MeshHandle Renderer::uploadMesh(const MeshData& mesh) {
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
                   mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    for (GLuint a = 0; a < 3; ++a) {
-        static constexpr GLint sizes[] = {3, 3, 2};
-        static constexpr std::size_t offsets[] = {0, 3, 6};
-        gl.EnableVertexAttribArray(a);
-        gl.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                               // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets so
-                               reinterpret_cast<const void*>(offsets[a] * sizeof(float)));
-    }
+    s.meshAttributes(m);
     gl.BindVertexArray(0);
     return {index, m.generation};
 }
@@ -870,32 +944,96 @@ void Renderer::drawMesh(MeshHandle mesh, const Mat4& model, const Material& mate
     assert((m || !mesh.valid()) && "Renderer::drawMesh: the mesh was released");
     if (!m || !s.inFrame || m->indexCount == 0) return;
     Gl& gl = s.gl;
-    s.prepareMeshPass();
-
-    const Texture& texture = s.materialTexture(material.mainTexture);
-    const bool translucent = material.color.a < 1.0f;
-    const bool opaque = !translucent && texture.opaque && !s.forceCutout;
-    const MeshUniforms& mu =
-        s.useMeshVariant((s.fog.enabled ? meshVariantFog : 0) | (opaque ? 0 : meshVariantCutout));
-    s.setBlending(!opaque);
-
-    // Normals go through the inverse transpose, so non-uniform scale keeps them perpendicular.
-    Mat4 inv = model.inverse();
+    const bool translucent = s.prepareMeshDraw(material);
+    // The placement as constant attribute values: the vertex array has no arrays at 3-9.
     float normalMatrix[9];
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) normalMatrix[c * 3 + r] = inv.at(c, r);
-    gl.UniformMatrix4fv(mu.model, 1, GL_FALSE, model.m);
-    gl.UniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, normalMatrix);
-    gl.Uniform4f(mu.uvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
-                 material.textureOffset.y);
-    gl.Uniform4f(mu.color, material.color.r, material.color.g, material.color.b, material.color.a);
-    gl.Uniform1i(mu.unlit, material.unlit ? 1 : 0);
-    gl.BindTexture(GL_TEXTURE_2D, texture.id);
-    gl.DepthMask(translucent ? GL_FALSE : GL_TRUE);
+    normalMatrixOf(model, normalMatrix);
+    for (GLuint c = 0; c < 4; ++c) gl.VertexAttrib4fv(3 + c, model.m + 4 * c);
+    for (GLuint c = 0; c < 3; ++c) gl.VertexAttrib3fv(7 + c, normalMatrix + 3 * c);
     gl.BindVertexArray(m->vao);
     gl.DrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     gl.BindVertexArray(0);
     if (translucent) gl.DepthMask(GL_TRUE);
+    ++s.counting.draws;
+}
+
+InstanceSetHandle Renderer::uploadInstances(MeshHandle mesh, std::span<const Mat4> models) {
+    State& s = *state_;
+    Gl& gl = s.gl;
+    MeshSlot* m = s.slot(mesh);
+    assert(m && "Renderer::uploadInstances: the mesh is empty or was released");
+    if (!m) return {};
+    std::vector<float> data;
+    data.reserve(models.size() * instanceFloats);
+    for (const Mat4& model : models) {
+        data.insert(data.end(), model.m, model.m + 16);
+        float normalMatrix[9];
+        normalMatrixOf(model, normalMatrix);
+        data.insert(data.end(), normalMatrix, normalMatrix + 9);
+    }
+    std::uint32_t index;
+    if (!s.freeInstanceSets.empty()) {
+        index = s.freeInstanceSets.back();
+        s.freeInstanceSets.pop_back();
+    } else {
+        index = std::uint32_t(s.instanceSets.size());
+        s.instanceSets.emplace_back();
+    }
+    InstanceSlot& i = s.instanceSets[index];
+    i.live = true;
+    i.mesh = mesh.index;
+    i.meshGeneration = mesh.generation;
+    i.count = GLsizei(models.size());
+    gl.GenVertexArrays(1, &i.vao);
+    gl.GenBuffers(1, &i.vbo);
+    gl.BindVertexArray(i.vao);
+    s.meshAttributes(*m);
+    gl.BindBuffer(GL_ARRAY_BUFFER, i.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = instanceFloats * sizeof(float);
+    for (GLuint a = 0; a < 7; ++a) { // four columns of the model matrix, three of the normal matrix
+        const GLint size = a < 4 ? 4 : 3;
+        const std::size_t offset = a < 4 ? 4 * a : 16 + 3 * (a - 4);
+        gl.EnableVertexAttribArray(3 + a);
+        gl.VertexAttribPointer(3 + a, size, GL_FLOAT, GL_FALSE, stride,
+                               // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets so
+                               reinterpret_cast<const void*>(offset * sizeof(float)));
+        gl.VertexAttribDivisor(3 + a, 1);
+    }
+    gl.BindVertexArray(0);
+    return {index, i.generation};
+}
+
+void Renderer::releaseInstances(InstanceSetHandle set) {
+    State& s = *state_;
+    if (InstanceSlot* i = s.slot(set)) {
+        s.freeInstances(*i);
+        s.freeInstanceSets.push_back(set.index);
+    }
+}
+
+void Renderer::drawMeshInstances(InstanceSetHandle set, const Material& material) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::drawMeshInstances: call it between beginFrame and endFrame");
+    InstanceSlot* i = s.slot(set);
+    assert((i || !set.valid()) && "Renderer::drawMeshInstances: the set was released");
+    if (!i || !s.inFrame || i->count == 0) return;
+    MeshSlot* m = s.slot(MeshHandle{i->mesh, i->meshGeneration});
+    assert(m && "Renderer::drawMeshInstances: the set's mesh was released before it");
+    if (!m || m->indexCount == 0) return;
+    Gl& gl = s.gl;
+    const bool translucent = s.prepareMeshDraw(material);
+    gl.BindVertexArray(i->vao);
+    gl.DrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, i->count);
+    gl.BindVertexArray(0);
+    if (translucent) gl.DepthMask(GL_TRUE);
+    ++s.counting.draws;
+    ++s.counting.batches;
+    s.counting.batched += i->count;
+}
+
+DrawCounts Renderer::lastFrameDraws() const {
+    return state_->counted;
 }
 
 void Renderer::drawImage(const PixelRect& rect, const std::string& sprite, Color color, const ImageFill& fill,
@@ -1038,6 +1176,14 @@ void Renderer::preloadMeshShaders(int step) {
     // An opaque colour over a texture with transparent texels: cut out, blended, depth written (the
     // white texture drawn here is opaque, so the variant is forced).
     if (step == 2) s.forceCutout = true;
+    if (step == 3) {
+        if (!s.warmInstances.valid()) {
+            const Mat4 one[] = {Mat4{}};
+            s.warmInstances = uploadInstances(s.warmMesh, one);
+        }
+        drawMeshInstances(s.warmInstances, look);
+        return;
+    }
     drawMesh(s.warmMesh, Mat4{}, look);
     s.forceCutout = false;
 }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,23 @@ struct MeshHandle {
     std::uint32_t generation = 0; // 0: empty
     bool valid() const { return generation != 0; }
     bool operator==(const MeshHandle&) const = default;
+};
+
+// Placements of one mesh uploaded together, drawn by one instanced call. Empty (default) handles draw
+// nothing; a released handle reads as stale.
+struct InstanceSetHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0; // 0: empty
+    bool valid() const { return generation != 0; }
+    bool operator==(const InstanceSetHandle&) const = default;
+};
+
+// What the last ended frame asked of the GPU for its meshes: `draws` calls in all (single and
+// instanced), `batches` of them instanced, drawing `batched` placements between them.
+struct DrawCounts {
+    int draws = 0;
+    int batches = 0;
+    int batched = 0;
 };
 
 // The scene's one directional light and its ambient term (Lambert: ambient + colour * max(n.l, 0)).
@@ -89,6 +107,15 @@ public:
     // uv * scale + offset, lit unless the material is unlit, then fogged. Translucent colours (alpha
     // below 1) blend without writing depth: draw them after the opaque ones, far to near.
     void drawMesh(MeshHandle mesh, const Mat4& model, const Material& material);
+    // Uploads placements of `mesh` (each a model matrix, as drawMesh takes) once, for meshes that
+    // repeat and stay put (trees, fences, houses of one model). Release a set before its mesh.
+    InstanceSetHandle uploadInstances(MeshHandle mesh, std::span<const Mat4> models);
+    void releaseInstances(InstanceSetHandle set);
+    // Draws the set's mesh at every placement in one call, as drawMesh would one by one (same shading,
+    // same arithmetic), in the set's order. Meant for opaque looks: a translucent one is drawn, but
+    // its placements are not sorted far to near.
+    void drawMeshInstances(InstanceSetHandle set, const Material& material);
+    DrawCounts lastFrameDraws() const;
 
     // --- 2D ---
     // An image in `rect`: the sprite (see SpriteCatalog; empty for a plain rectangle) times `color`,
@@ -118,10 +145,11 @@ public:
     void preloadTexture(const std::string& texture);
     void preloadText(std::string_view utf8, const TextStyle& style);
     // Between beginFrame and endFrame: draws nothing visible, but with each mesh shader variant in
-    // each state a mesh draw can need (opaque, cut-out, translucent) under the fog set now, so that a
-    // software renderer compiles them now rather than in the frame that first shows such a mesh.
+    // each state a mesh draw can need (opaque, cut-out, translucent, instanced) under the fog set now, so
+    // that a software renderer compiles them now rather than in the frame that first shows such a mesh.
     // `step` picks one of meshShaderSteps, so the cost can be spread over frames.
-    static constexpr int meshShaderSteps = 3;
+    // The last step draws instanced, whose vertex fetch a software renderer compiles apart.
+    static constexpr int meshShaderSteps = 4;
     void preloadMeshShaders(int step);
 
     // --- what it runs on ---
