@@ -140,6 +140,10 @@ void Runtime::openAudioAhead() {
         audioOpening_ = std::make_unique<engine::AudioDeviceOpening>();
 }
 
+bool Runtime::soundOpening() const {
+    return audioOpening_ || (audio_ && audio_->deviceOpening());
+}
+
 bool Runtime::screenshot(const std::string& file, std::string& error) {
     if (!screenshotter_) {
         error = "screenshots need a window or the offscreen renderer, not --headless";

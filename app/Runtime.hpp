@@ -65,10 +65,14 @@ public:
     bool boot();
     // The last boot() found the store owned by another running game: nothing was started.
     bool storeInUse() const { return storeInUse_; }
-    // Windowed: starts opening the sound device now, on a worker thread, for boot() to take (see
-    // engine::AudioDeviceOpening for what the main thread may do meanwhile). The window calls it once
-    // its video is up, so that the renderer's start hides the time a sound driver takes to open.
+    // Windowed: starts opening the sound device now, on a worker thread, for the audio system that
+    // boot() makes to take once it is open (see engine::AudioDeviceOpening for what the main thread
+    // may do meanwhile, engine::PendingAudioDevice for the sound asked for until then). The window
+    // calls it once its video is up: the first frames are drawn while a sound driver opens.
     void openAudioAhead();
+    // That opening has not been taken yet: the window reads no events meanwhile (see
+    // engine::AudioDeviceOpening), and the game plays on without sound until it is.
+    bool soundOpening() const;
     void frame();                 // one frame of the fixed step
     void frame(double realDelta); // one frame of that real time (windowed); the fixed step when recording
     void restart();

@@ -129,6 +129,9 @@ void WindowLoop::present() {
 void WindowLoop::readEvents() {
     using Kind = engine::PlatformEventKind;
     engine::Input& input = runtime_->input();
+    // The sound device opens on a worker for the first frames, and the platform library's event pump
+    // is not safe beside it: the events wait in the queue until it is open.
+    if (runtime_->soundOpening()) return;
     engine::PlatformEvent e;
     while (window_->pollEvent(e)) {
         switch (e.kind) {

@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/audio/AudioDevice.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ class AudioLibrary;
 class AudioDeviceOpening {
 public:
     explicit AudioDeviceOpening(std::string fallbackDriver = "dummy");
+    // Opens with `open` on the worker instead of the sound library (a test's slow device); take()
+    // gives what it returned.
+    explicit AudioDeviceOpening(std::function<std::unique_ptr<AudioDevice>()> open);
     ~AudioDeviceOpening(); // waits for the worker; a device never taken is closed here
     AudioDeviceOpening(const AudioDeviceOpening&) = delete;
     AudioDeviceOpening& operator=(const AudioDeviceOpening&) = delete;
@@ -32,6 +36,8 @@ public:
     // have: the mixer with the library's loaded clips decoded, or the silent device, with the same
     // warning line. Once only.
     std::unique_ptr<AudioDevice> take(const AudioLibrary& library);
+    // The worker has finished: take() would not wait.
+    bool ready() const;
 
 private:
     struct Work;

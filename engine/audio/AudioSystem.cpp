@@ -1,6 +1,8 @@
 // engine/audio/AudioSystem.cpp — device creation and the per-frame update.
 #include "engine/audio/AudioSystem.hpp"
 
+#include "engine/audio/PendingAudioDevice.hpp"
+
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -17,13 +19,19 @@ AudioSystem::AudioSystem(const std::filesystem::path& assetRoot, bool headless)
 
 AudioSystem::AudioSystem(const std::filesystem::path& assetRoot, std::unique_ptr<AudioDeviceOpening> opening)
     : library_(std::make_unique<AudioLibrary>(assetRoot)) {
-    device_ = opening->take(*library_);
+    auto pending = std::make_unique<PendingAudioDevice>(std::move(opening), *library_);
+    pending_ = pending.get();
+    device_ = std::move(pending);
     g_audio = this;
 }
 
 AudioSystem::~AudioSystem() {
     detach();
     if (g_audio == this) g_audio = nullptr;
+}
+
+bool AudioSystem::deviceOpening() const {
+    return pending_ && pending_->opening();
 }
 
 AudioSystem* AudioSystem::current() {

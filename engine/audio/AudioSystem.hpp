@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class PendingAudioDevice;
 class World;
 
 // One per process: it outlives runs (a restart attaches it to the new world), since a sound device is
@@ -24,8 +25,8 @@ public:
     };
 
     AudioSystem(const std::filesystem::path& assetRoot, bool headless);
-    // Windowed, with the device that `opening` has been opening meanwhile (taken now: see
-    // AudioDeviceOpening).
+    // Windowed, with the device that `opening` is opening: taken in the first audio step after it is
+    // open, never waited for (see PendingAudioDevice); until then sound is kept silently.
     AudioSystem(const std::filesystem::path& assetRoot, std::unique_ptr<AudioDeviceOpening> opening);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -39,6 +40,9 @@ public:
 
     AudioLibrary& library() { return *library_; }
     AudioDevice& device() { return *device_; }
+    // The device is still being opened on its worker (see AudioDeviceOpening for what the main thread
+    // may do of the platform library meanwhile).
+    bool deviceOpening() const;
 
     // The engine's global audio pause: holds every source until released.
     void setPaused(bool paused);
@@ -58,6 +62,7 @@ public:
 private:
     std::unique_ptr<AudioLibrary> library_;
     std::unique_ptr<AudioDevice> device_;
+    PendingAudioDevice* pending_ = nullptr; // device_, when it is one
     std::vector<PlayRecord> plays_;
     World* world_ = nullptr;
     int hook_ = 0;
