@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
 
 namespace engine {
 
@@ -25,6 +26,10 @@ const Transform* Transform::parentTransform() const {
 void Transform::localChanged() {
     localStamp_ = nextStamp();
     dirty_ = true;
+    if (watched_ && !reported_) {
+        reported_ = true;
+        owner_->world().noteWatchedMove(*owner_);
+    }
 }
 
 void Transform::refresh() const {

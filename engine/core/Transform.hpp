@@ -76,6 +76,17 @@ public:
     uint64_t worldStamp() const;
     uint64_t localStamp() const { return localStamp_; }
 
+    // For systems that keep copies of poses that rarely change (physics' static colliders), so that
+    // they look only at what moved instead of comparing stamps of everything each frame: a watched
+    // transform reports the first change of its local pose (a setter, re-parenting) after each
+    // takeReport() to its world (World::noteWatchedMove). Watch the object with the copy and every
+    // ancestor: a move of any of them reaches the object. Watching is never undone (a spare report
+    // costs a look); it is not inherited by a new parent, so a system re-marks the chain when a report
+    // comes.
+    void watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+    void takeReport() { reported_ = false; }
+
 private:
     friend class Object;
     const Transform* parentTransform() const;
@@ -89,6 +100,8 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t localStamp_ = 0;
+    bool watched_ = false;
+    bool reported_ = false; // reported since the last takeReport()
     // The cache; valid when !dirty_ and parentStampSeen_ is the parent's worldStamp_ (0: a root).
     mutable bool dirty_ = true;
     mutable uint64_t parentStampSeen_ = 0;

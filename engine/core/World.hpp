@@ -139,6 +139,14 @@ public:
     // Destroys (with callbacks) every root object not kept alive. For scene loaders.
     void unloadScene();
 
+    // --- watched poses (see Transform::watch): the objects whose watched transform changed since the
+    // last take, each once, in the order of their first change. Handles: a destroyed one reads empty.
+    void noteWatchedMove(Object& object) { watchedMoves_.emplace_back(&object); }
+    void takeWatchedMoves(std::vector<Ref<Object>>& out) {
+        out.clear();
+        out.swap(watchedMoves_);
+    }
+
     // --- faults: runs one engine callback of a component, turning a fault into one error line
     // "engine: error: TYPE.CALLBACK: what". Returns false when it faulted.
     bool invoke(Component* component, std::string_view callback, const std::function<void()>& body);
@@ -204,6 +212,7 @@ private:
     std::vector<Ref<Object>> activateObjects_;
     std::vector<Ref<Component>> activateComponents_;
     bool activateListsTaken_ = false;
+    std::vector<Ref<Object>> watchedMoves_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::unique_ptr<Timers> timers_;

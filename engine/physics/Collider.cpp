@@ -19,6 +19,10 @@ void Collider::onDisabled() {
     if (registration_.system) registration_.system->remove(*this);
 }
 
+void Collider::fieldsChanged() {
+    if (registration_.system) registration_.system->fieldsChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Object* o = &object(); o; o = o->parent())
         for (auto& c : o->components())

@@ -16,7 +16,11 @@ class Rigidbody;
 // object's world scale. A trigger pushes nothing and reports overlaps to its object's components (see
 // PhysicsSystem); a solid collider reports collisions.
 //
-// Fields may be changed at any time: the physics system reads them before each step.
+// Fields may be changed at any time. The physics system reads them when the collider goes live, when
+// its object or an ancestor moves, and before each step for the parts of bodies; static geometry
+// that stands still is not looked at again (a scene holds thousands of such colliders), so a change
+// to a live static collider's fields is announced with fieldsChanged() and applied before the next
+// step or query.
 class Collider : public Component {
 public:
     Vec3 center{}; // in the object's local space (so scaled with it)
@@ -31,6 +35,8 @@ public:
     virtual PhysicsShape shape(Vec3 worldScale) const = 0;
     // A description of field values that had to be corrected to build the shape ("" when none).
     virtual std::string dataProblem() const { return {}; }
+    // Says that fields of this live collider were changed (see above).
+    void fieldsChanged();
 
     ~Collider() override;
 

@@ -135,9 +135,10 @@ struct PhysicsSystem::ColliderRec {
     Collider* collider = nullptr;
     uint32_t serial = 0; // unique per joining: a collider that leaves and comes back is a new one
     BodyRec* owner = nullptr;
-    bool resolved = false; // owner looked up since it joined or since a body came or went
-    bool dirty = true;     // static: its actor is rebuilt at the next flush
-    bool warned = false;   // its data problem was written once
+    bool resolved = false;  // owner looked up since it joined or since a body came or went
+    bool dirty = true;      // static: its actor is rebuilt at the next flush
+    bool warned = false;    // its data problem was written once
+    bool unsettled = false; // in unsettled_
     int actor = -1;
     int slot = -1;
     Mat4 seen;              // world matrix (static) or the matrix relative to the owner's object, as built
@@ -258,6 +259,7 @@ void PhysicsSystem::remove(Rigidbody& rb) {
         r->slot = -1;
         r->resolved = false;
         r->dirty = true;
+        unsettle(*r);
     }
     bodyByObject_.erase(b->object);
     // A body leaves the world at rest.
@@ -275,13 +277,25 @@ void PhysicsSystem::add(Collider& c) {
     r->collider = &c;
     r->serial = ++nextSerial_;
     c.registration_ = {this, static_cast<int>(colliders_.size())};
+    unsettle(*r);
     colliders_.push_back(std::move(r));
+}
+
+void PhysicsSystem::unsettle(ColliderRec& r) {
+    if (r.unsettled) return;
+    r.unsettled = true;
+    unsettled_.push_back(&r);
+}
+
+void PhysicsSystem::fieldsChanged(Collider& c) {
+    unsettle(*colliders_[static_cast<size_t>(c.registration_.index)]);
 }
 
 void PhysicsSystem::remove(Collider& c) {
     int index = c.registration_.index;
     ColliderRec* r = colliders_[static_cast<size_t>(index)].get();
     detach(*r); // its owner, if any, is rebuilt without it at the next flush
+    if (r->unsettled) std::erase(unsettled_, r);
     colliders_[static_cast<size_t>(index)] = std::move(colliders_.back());
     colliders_[static_cast<size_t>(index)]->collider->registration_.index = index;
     colliders_.pop_back();
@@ -403,22 +417,71 @@ void PhysicsSystem::applySettingsNow(BodyRec& b) {
 // ---------------------------------------------------------------- sync
 
 void PhysicsSystem::syncTransforms() {
-    for (auto& r : colliders_) check(*r);
+    checked_.clear();
+    world_->takeWatchedMoves(watchedMoves_);
+    if (ownersChanged_) {
+        for (auto& r : colliders_) checkNow(*r);
+    } else {
+        for (ColliderRec* r : unsettled_) checkNow(*r);
+        for (const Ref<Object>& o : watchedMoves_)
+            if (Object* moved = o.get()) checkMoved(*moved);
+        // A check may move a part to another body: from a copy of the lists.
+        parts_.clear();
+        for (auto& b : bodies_) parts_.insert(parts_.end(), b->members.begin(), b->members.end());
+        for (ColliderRec* r : parts_) checkNow(*r);
+    }
+    for (ColliderRec* r : unsettled_) r->unsettled = false;
+    unsettled_.clear();
     ownersChanged_ = false;
     for (auto& b : bodies_) checkBody(*b);
-    for (auto& r : colliders_)
+    rebuildChecked();
+}
+
+void PhysicsSystem::checkNow(ColliderRec& r) {
+    check(r);
+    checked_.push_back(&r);
+}
+
+// Every static collider at or below `moved`, whose transform reported a change.
+void PhysicsSystem::checkMoved(Object& moved) {
+    moved.transform().takeReport();
+    watchChain(moved); // it may have a new parent
+    auto visit = [&](auto& self, Object& o) -> void {
+        for (const std::unique_ptr<Component>& c : o.components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get());
+                collider && collider->registration_.system == this) {
+                ColliderRec& r = *colliders_[static_cast<size_t>(collider->registration_.index)];
+                if (!r.owner) checkNow(r); // a part is checked with its body
+            }
+        for (const std::unique_ptr<Object>& child : o.children()) self(self, *child);
+    };
+    visit(visit, moved);
+}
+
+void PhysicsSystem::watchChain(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (!p->transform().watched()) const_cast<Object*>(p)->transform().watch();
+}
+
+void PhysicsSystem::rebuildChecked() {
+    for (ColliderRec* r : checked_)
         if (!r->owner && r->dirty) rebuildStatic(*r);
+    checked_.clear();
 }
 
 // Only what joined, left or changed owner: the queries' view, without the cost of a full sync.
 void PhysicsSystem::flush() {
-    for (auto& r : colliders_)
-        if (ownersChanged_ || !r->resolved) check(*r);
+    checked_.clear();
+    if (ownersChanged_) {
+        for (auto& r : colliders_) checkNow(*r);
+    } else {
+        for (ColliderRec* r : unsettled_)
+            if (!r->resolved) checkNow(*r);
+    }
     ownersChanged_ = false;
     for (auto& b : bodies_)
         if (b->dirty || b->actor < 0) rebuildBody(*b);
-    for (auto& r : colliders_)
-        if (!r->owner && r->dirty) rebuildStatic(*r);
+    rebuildChecked();
 }
 
 // The nearest live Rigidbody at or above the collider's object, and the product of the local matrices
@@ -651,6 +714,7 @@ void PhysicsSystem::rebuildStatic(ColliderRec& r) {
     r.actor = backend_->create(d);
     setOwner(r.actor, nullptr, &r);
     r.dirty = false;
+    watchChain(c.object()); // from now on it is looked at only when it or an ancestor moves
 }
 
 // ---------------------------------------------------------------- the step

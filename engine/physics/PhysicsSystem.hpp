@@ -34,9 +34,11 @@ struct TouchPoint;
 // rest of a long frame is dropped). Each step:
 //  1. pushes into the simulation what game code changed since the last step: transforms (a teleport
 //     of the body or static collider: no sweep, and a dynamic body loses its velocity), component
-//     fields, colliders and bodies that became live or stopped being live, re-parenting; a collider
-//     whose transform stamps (see Transform) are those of its last sync costs a stamp compare and a
-//     look at its fields, so still geometry costs next to nothing however much of it a scene holds;
+//     fields, colliders and bodies that became live or stopped being live, re-parenting. A static
+//     collider is looked at only when it joined, its object or an ancestor moved (their transforms are
+//     watched: see Transform::watch), its fields were announced changed (Collider::fieldsChanged) or a
+//     body came or went; the parts of bodies are compared each step (a stamp compare and a look at
+//     their fields). Still geometry costs nothing per step however much of it a scene holds;
 //  2. steps the simulation;
 //  3. writes the poses of dynamic (and moved kinematic) bodies into their objects' transforms;
 //  4. compares the pairs of colliders touching now with those of the previous step, collects a report
@@ -107,6 +109,7 @@ private:
     void remove(Rigidbody& body);
     void add(Collider& collider);
     void remove(Collider& collider);
+    void fieldsChanged(Collider& collider);
     Vec3 velocity(const Rigidbody& body) const;
     void setVelocity(Rigidbody& body, Vec3 v);
     Vec3 angularVelocity(const Rigidbody& body) const;
@@ -121,6 +124,11 @@ private:
     void runStep(double seconds);
     void flush();
     void check(ColliderRec& r);
+    void checkNow(ColliderRec& r); // checked, and kept for the rebuild of static actors after the checks
+    void checkMoved(Object& moved);
+    void unsettle(ColliderRec& r); // to be checked at the next sync
+    void watchChain(const Object& o);
+    void rebuildChecked();
     void checkBody(BodyRec& b);
     BodyRec* resolveOwner(const ColliderRec& r, Mat4& matrix) const;
     uint64_t poseStamp(const ColliderRec& r) const;
@@ -162,6 +170,11 @@ private:
     std::vector<Pair> pairs_;
     std::vector<Report> reports_;
     std::vector<BodyRec*> moved_;
+    // Scratch and state of the sync.
+    std::vector<ColliderRec*> unsettled_; // to check at the next sync, each once
+    std::vector<ColliderRec*> checked_;   // checked in this sync or flush
+    std::vector<ColliderRec*> parts_;
+    std::vector<Ref<Object>> watchedMoves_;
 };
 
 } // namespace engine

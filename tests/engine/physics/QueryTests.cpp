@@ -194,10 +194,26 @@ TEST_F(QueryTest, ChangesReachingAColliderThroughItsParentsOrFieldsArePushed) {
              };
              return crate;
          }},
+        {"re-parented onto a plain object that moved after a step",
+         [&](float x, std::function<void()>& change) {
+             Object* crate = box("Crate", {x, 0, 0}, {1, 1, 1}, Kind::Static);
+             Object* shelf = world.createObject("Shelf"); // never watched before the crate came
+             shelf->transform().setPosition({x, 0, 0});
+             change = [=, this] {
+                 crate->setParent(shelf);
+                 physics->syncTransforms();
+                 shelf->transform().setPosition({x, 3, 0});
+             };
+             return crate;
+         }},
         {"a field changed on a collider that did not move",
          [&](float x, std::function<void()>& change) {
              Object* crate = box("Crate", {x, 0, 0}, {1, 1, 1}, Kind::Static);
-             change = [=] { crate->getComponent<engine::BoxCollider>()->size = {1, 7, 1}; };
+             change = [=] {
+                 auto* box = crate->getComponent<engine::BoxCollider>();
+                 box->size = {1, 7, 1};
+                 box->fieldsChanged();
+             };
              return crate;
          }},
     };
