@@ -196,7 +196,28 @@ struct PhysicsBackend::State {
         for (Actor& a : actors)
             if (a.alive && a.kind != ActorKind::Static) removePieces(a);
         for (Chunk& c : chunks)
-            if (c.inWorld) world.removeRigidBody(c.object.get());
+            if (c.inWorld) leaveChunk(c);
+    }
+
+    // A chunk lives in the broadphase only, not in the world's list of objects: the library loops over
+    // that list several times a step (bounds, kinematic state, islands' activation), and a chunk never
+    // moves, sleeps or wakes and belongs to no island. Pairs, ray tests and contact tests all come
+    // through the broadphase, and a body's island takes its contacts with a chunk as with any static
+    // object (whose island tag is -1, as a chunk's is).
+    void enterChunk(Chunk& c, const Filter& f) {
+        btCollisionObject& o = *c.object;
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        o.setBroadphaseHandle(world.getBroadphase()->createProxy(
+            lo, hi, o.getCollisionShape()->getShapeType(), &o, f.group, f.mask, world.getDispatcher()));
+        c.inWorld = true;
+    }
+    void leaveChunk(Chunk& c) {
+        btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
+        world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
+        c.object->setBroadphaseHandle(nullptr);
+        c.inWorld = false;
     }
 
     // A chunk of the cell around `at` with room for one more child, made when there is none.
@@ -231,9 +252,7 @@ struct PhysicsBackend::State {
             c.shape->addChildShape(at, a.main.children[i].get());
             c.owner.push_back({id, a.main.shapeOf[i]});
             if (!c.inWorld) {
-                const Filter f = kFilters[trigger ? kFStaticTrigger : kFStaticSolid];
-                world.addRigidBody(c.object.get(), f.group, f.mask);
-                c.inWorld = true;
+                enterChunk(c, kFilters[trigger ? kFStaticTrigger : kFStaticSolid]);
             } else {
                 world.updateSingleAabb(c.object.get());
             }
@@ -263,8 +282,7 @@ struct PhysicsBackend::State {
             }
             c.owner.pop_back();
             if (c.owner.empty()) {
-                world.removeRigidBody(c.object.get());
-                c.inWorld = false;
+                leaveChunk(c);
             } else {
                 world.updateSingleAabb(c.object.get());
             }
