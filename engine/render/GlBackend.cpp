@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -148,6 +149,8 @@ void main() {
 // instruction of every fragment, so what a draw does not need is left out, not branched over.
 // VILLAGE_CUTOUT keeps the discard of fully transparent texels, for textures that have some and for
 // translucent colours; without it the depth test runs before the shader. VILLAGE_FOG adds the fog.
+// VILLAGE_TEXTURE samples the main texture; a material without one is its colour alone (the white
+// texture it would sample gives exactly 1, so the picture is the same without the filtered fetch).
 const char* meshFragmentShader = R"(
 precision highp float;
 in vec3 vWorldPosition;
@@ -164,7 +167,11 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;     // start, end
 out vec4 outColor;
 void main() {
+#if VILLAGE_TEXTURE
     vec4 albedo = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+#else
+    vec4 albedo = vec4(uColor.rgb * uColor.a, uColor.a);
+#endif
 #if VILLAGE_CUTOUT
     if (albedo.a < 0.004) discard;
 #endif
@@ -232,16 +239,20 @@ struct MeshUniforms {
 };
 
 // One linked mesh program per combination of the fragment shader's switches (see there): bit 0 fog,
-// bit 1 cutout. The frame's uniforms (camera, light, fog) are set on a program when it is first used
-// after they change, tracked by the pass serial it last had them for.
+// bit 1 cutout, bit 2 texture; each linked when first used (the first frames warm them: see
+// Renderer::preloadMeshShaders), so that a start links only what it draws. The frame's uniforms (camera,
+// light, fog) are set on a program when it is first used after they change, tracked by the pass serial it
+// last had them for.
 struct MeshVariant {
     GLuint program = 0;
+    bool failed = false; // did not link (the error line is written)
     MeshUniforms mu{};
     std::uint64_t pass = 0;
 };
 constexpr int meshVariantFog = 1;
 constexpr int meshVariantCutout = 2;
-constexpr int meshVariantCount = 4;
+constexpr int meshVariantTexture = 4;
+constexpr int meshVariantCount = 8;
 
 struct Vertex2D {
     float x, y;
@@ -345,6 +356,7 @@ struct Renderer::State {
     int boundVariant = -1;      // the mesh program in use, -1 none
     bool blending = true;
     bool forceCutout = false;        // preloadMeshShaders: the cut-out variant whatever the texture
+    bool forceTexture = false;       // and the textured one (of the white texture)
     MeshHandle warmMesh;             // preloadMeshShaders' triangle folded to a point
     InstanceSetHandle warmInstances; // and it placed once, for the instanced draw
     Mat4 viewProjection;
@@ -407,20 +419,8 @@ struct Renderer::State {
         };
         version = str(GL_VERSION);
         rendererName = str(GL_RENDERER);
-        for (int v = 0; v < meshVariantCount; ++v) {
-            std::string fragment = std::string("#version 300 es\n#define VILLAGE_FOG ") +
-                                   ((v & meshVariantFog) ? "1" : "0") + "\n#define VILLAGE_CUTOUT " +
-                                   ((v & meshVariantCutout) ? "1" : "0") + "\n" + meshFragmentShader;
-            MeshVariant& mv = meshVariants[std::size_t(v)];
-            mv.program = link(meshVertexShader, fragment.c_str(), "mesh");
-            if (!mv.program) return false;
-            auto u = [&](const char* name) { return gl.GetUniformLocation(mv.program, name); };
-            mv.mu = {u("uViewProjection"), u("uUvTransform"), u("uTexture"),    u("uColor"),
-                     u("uUnlit"),          u("uToLight"),     u("uLightColor"), u("uAmbient"),
-                     u("uCameraPosition"), u("uFogColor"),    u("uFogRange")};
-            gl.UseProgram(mv.program);
-            gl.Uniform1i(mv.mu.texture, 0);
-        }
+        // One variant now, so that a driver that cannot build the mesh shaders fails the start.
+        if (!linkVariant(meshVariantTexture)) return false;
         uiProgram = link(uiVertexShader, uiFragmentShader, "2D");
         if (!uiProgram) return false;
         uiScreen = gl.GetUniformLocation(uiProgram, "uScreen");
@@ -472,6 +472,30 @@ struct Renderer::State {
         missing = upload(Picture::checker(8, 8, 4, Color{1, 0, 1, 1}, Color{0.1f, 0.1f, 0.1f, 1}),
                          Levels::averaged);
         return gl.GetError() == GL_NO_ERROR;
+    }
+
+    bool linkVariant(int v) {
+        MeshVariant& mv = meshVariants[std::size_t(v)];
+        if (mv.program) return true;
+        if (mv.failed) return false;
+        auto flag = [&](int bit) { return (v & bit) ? "1" : "0"; };
+        std::string fragment = std::string("#version 300 es\n#define VILLAGE_FOG ") + flag(meshVariantFog) +
+                               "\n#define VILLAGE_CUTOUT " + flag(meshVariantCutout) +
+                               "\n#define VILLAGE_TEXTURE " + flag(meshVariantTexture) + "\n" +
+                               meshFragmentShader;
+        mv.program = link(meshVertexShader, fragment.c_str(), "mesh");
+        if (!mv.program) {
+            mv.failed = true; // said once; its draws draw nothing
+            return false;
+        }
+        auto u = [&](const char* name) { return gl.GetUniformLocation(mv.program, name); };
+        mv.mu = {u("uViewProjection"), u("uUvTransform"), u("uTexture"),    u("uColor"),
+                 u("uUnlit"),          u("uToLight"),     u("uLightColor"), u("uAmbient"),
+                 u("uCameraPosition"), u("uFogColor"),    u("uFogRange")};
+        gl.UseProgram(mv.program);
+        gl.Uniform1i(mv.mu.texture, 0);
+        boundVariant = v;
+        return true;
     }
 
     void stop() {
@@ -598,19 +622,23 @@ struct Renderer::State {
     // Everything of a mesh draw but the placement and the call: the variant, the material's uniforms
     // and texture, blending and depth writes. True when the draw is translucent (depth writes off:
     // the caller turns them back on after its call).
-    bool prepareMeshDraw(const Material& material) {
+    // Empty when the draw's variant cannot be built: draw nothing.
+    std::optional<bool> prepareMeshDraw(const Material& material) {
         prepareMeshPass();
+        const bool textured = !material.mainTexture.empty() || forceTexture;
         const Texture& texture = materialTexture(material.mainTexture);
         const bool translucent = material.color.a < 1.0f;
         const bool opaque = !translucent && texture.opaque && !forceCutout;
-        const MeshUniforms& mu =
-            useMeshVariant((fog.enabled ? meshVariantFog : 0) | (opaque ? 0 : meshVariantCutout));
+        const MeshUniforms* mu =
+            useMeshVariant((fog.enabled ? meshVariantFog : 0) | (opaque ? 0 : meshVariantCutout) |
+                           (textured ? meshVariantTexture : 0));
+        if (!mu) return std::nullopt;
         setBlending(!opaque);
-        gl.Uniform4f(mu.uvTransform, material.textureScale.x, material.textureScale.y,
+        gl.Uniform4f(mu->uvTransform, material.textureScale.x, material.textureScale.y,
                      material.textureOffset.x, material.textureOffset.y);
-        gl.Uniform4f(mu.color, material.color.r, material.color.g, material.color.b, material.color.a);
-        gl.Uniform1i(mu.unlit, material.unlit ? 1 : 0);
-        gl.BindTexture(GL_TEXTURE_2D, texture.id);
+        gl.Uniform4f(mu->color, material.color.r, material.color.g, material.color.b, material.color.a);
+        gl.Uniform1i(mu->unlit, material.unlit ? 1 : 0);
+        if (textured) gl.BindTexture(GL_TEXTURE_2D, texture.id);
         gl.DepthMask(translucent ? GL_FALSE : GL_TRUE);
         return translucent;
     }
@@ -639,13 +667,14 @@ struct Renderer::State {
     }
 
     // Binds the variant, giving it this pass's camera, light and fog if it has not had them yet.
-    const MeshUniforms& useMeshVariant(int v) {
+    const MeshUniforms* useMeshVariant(int v) {
         MeshVariant& mv = meshVariants[std::size_t(v)];
+        if (!linkVariant(v)) return nullptr;
         if (boundVariant != v) {
             gl.UseProgram(mv.program);
             boundVariant = v;
         }
-        if (mv.pass == meshPass) return mv.mu;
+        if (mv.pass == meshPass) return &mv.mu;
         mv.pass = meshPass;
         const MeshUniforms& mu = mv.mu;
         gl.UniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, viewProjection.m);
@@ -656,7 +685,7 @@ struct Renderer::State {
         gl.Uniform3f(mu.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
         gl.Uniform3f(mu.fogColor, fog.color.r, fog.color.g, fog.color.b);
         gl.Uniform2f(mu.fogRange, fog.start, fog.end);
-        return mu;
+        return &mu;
     }
 
     // Opaque output (alpha 1 everywhere) blends to itself: blending is switched off for it, which a
@@ -944,7 +973,8 @@ void Renderer::drawMesh(MeshHandle mesh, const Mat4& model, const Material& mate
     assert((m || !mesh.valid()) && "Renderer::drawMesh: the mesh was released");
     if (!m || !s.inFrame || m->indexCount == 0) return;
     Gl& gl = s.gl;
-    const bool translucent = s.prepareMeshDraw(material);
+    const std::optional<bool> translucent = s.prepareMeshDraw(material);
+    if (!translucent) return;
     // The placement as constant attribute values: the vertex array has no arrays at 3-9.
     float normalMatrix[9];
     normalMatrixOf(model, normalMatrix);
@@ -953,7 +983,7 @@ void Renderer::drawMesh(MeshHandle mesh, const Mat4& model, const Material& mate
     gl.BindVertexArray(m->vao);
     gl.DrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     gl.BindVertexArray(0);
-    if (translucent) gl.DepthMask(GL_TRUE);
+    if (*translucent) gl.DepthMask(GL_TRUE);
     ++s.counting.draws;
 }
 
@@ -1022,11 +1052,12 @@ void Renderer::drawMeshInstances(InstanceSetHandle set, const Material& material
     assert(m && "Renderer::drawMeshInstances: the set's mesh was released before it");
     if (!m || m->indexCount == 0) return;
     Gl& gl = s.gl;
-    const bool translucent = s.prepareMeshDraw(material);
+    const std::optional<bool> translucent = s.prepareMeshDraw(material);
+    if (!translucent) return;
     gl.BindVertexArray(i->vao);
     gl.DrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, i->count);
     gl.BindVertexArray(0);
-    if (translucent) gl.DepthMask(GL_TRUE);
+    if (*translucent) gl.DepthMask(GL_TRUE);
     ++s.counting.draws;
     ++s.counting.batches;
     s.counting.batched += i->count;
@@ -1171,21 +1202,25 @@ void Renderer::preloadMeshShaders(int step) {
         point.indices = {0, 1, 2};
         s.warmMesh = uploadMesh(point);
     }
+    // Each kind of draw with and without a texture (the white one, forced).
+    const int kind = step / 2;
+    s.forceTexture = step % 2 == 1;
     Material look;
-    if (step == 1) look.color.a = 0.5f; // translucent: blended, no depth writes
+    if (kind == 1) look.color.a = 0.5f; // translucent: blended, no depth writes
     // An opaque colour over a texture with transparent texels: cut out, blended, depth written (the
     // white texture drawn here is opaque, so the variant is forced).
-    if (step == 2) s.forceCutout = true;
-    if (step == 3) {
+    s.forceCutout = kind == 2;
+    if (kind == 3) {
         if (!s.warmInstances.valid()) {
             const Mat4 one[] = {Mat4{}};
             s.warmInstances = uploadInstances(s.warmMesh, one);
         }
         drawMeshInstances(s.warmInstances, look);
-        return;
+    } else {
+        drawMesh(s.warmMesh, Mat4{}, look);
     }
-    drawMesh(s.warmMesh, Mat4{}, look);
     s.forceCutout = false;
+    s.forceTexture = false;
 }
 
 const std::string& Renderer::glVersion() const {

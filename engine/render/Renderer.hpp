@@ -148,8 +148,9 @@ public:
     // each state a mesh draw can need (opaque, cut-out, translucent, instanced) under the fog set now, so
     // that a software renderer compiles them now rather than in the frame that first shows such a mesh.
     // `step` picks one of meshShaderSteps, so the cost can be spread over frames.
-    // The last step draws instanced, whose vertex fetch a software renderer compiles apart.
-    static constexpr int meshShaderSteps = 4;
+    // Each state with and without a texture; the last two draw instanced, whose vertex fetch a
+    // software renderer compiles apart.
+    static constexpr int meshShaderSteps = 8;
     void preloadMeshShaders(int step);
 
     // --- what it runs on ---
