@@ -693,6 +693,14 @@ void PhysicsBackend::step(float seconds) {
     }
     // No sub-steps: the caller runs its own fixed-step clock, one call per step.
     s.world.stepSimulation(seconds, 0, seconds);
+    // Proxies that stood still for two steps join the broadphase's tree of fixed ones, which the
+    // library then re-balances a few nodes a step for as many steps as it has leaves: after a load of
+    // static geometry, a second or more of extra work in every step, scattered over the tree. Rebuilt
+    // here at once instead (its leaves, which the proxies point at, are kept).
+    if (s.broadphase.m_fixedleft > 0) {
+        s.broadphase.m_sets[1].optimizeTopDown();
+        s.broadphase.m_fixedleft = 0;
+    }
     for (int id : s.moving) {
         State::Actor& a = s.actors[static_cast<size_t>(id)];
         if (!a.followers.empty()) s.placeFollowers(a, false);
