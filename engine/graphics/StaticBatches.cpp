@@ -22,6 +22,7 @@ std::uint64_t mix(std::uint64_t x) { // splitmix64's finaliser
 }
 
 std::uint64_t bitsOf(float f) {
+    if (f == 0.0f) f = 0.0f; // -0 equals 0, so it hashes as 0
     std::uint32_t u = 0;
     std::memcpy(&u, &f, sizeof u);
     return u;

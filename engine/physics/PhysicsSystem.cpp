@@ -458,9 +458,8 @@ void PhysicsSystem::checkMoved(Object& moved) {
     visit(visit, moved);
 }
 
-void PhysicsSystem::watchChain(const Object& o) {
-    for (const Object* p = &o; p; p = p->parent())
-        if (!p->transform().watched()) const_cast<Object*>(p)->transform().watch();
+void PhysicsSystem::watchChain(Object& o) {
+    for (Object* p = &o; p; p = p->parent()) p->transform().watch();
 }
 
 void PhysicsSystem::rebuildChecked() {

@@ -127,7 +127,7 @@ private:
     void checkNow(ColliderRec& r); // checked, and kept for the rebuild of static actors after the checks
     void checkMoved(Object& moved);
     void unsettle(ColliderRec& r); // to be checked at the next sync
-    void watchChain(const Object& o);
+    void watchChain(Object& o);
     void rebuildChecked();
     void checkBody(BodyRec& b);
     BodyRec* resolveOwner(const ColliderRec& r, Mat4& matrix) const;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ constexpr int still = StaticBatches::stillFrames;
 constexpr float centre = StaticBatches::cellSize / 2;
 
 struct Box {
-    float x; // from the centre
+    float x;              // from the centre
     std::string material; // "" is the default white one
     Color tint = Color::white();
 };
