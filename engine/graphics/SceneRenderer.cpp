@@ -80,6 +80,14 @@ MeshHandle SceneRenderer::meshFor(PrimitiveMesh kind) {
     return h;
 }
 
+bool SceneRenderer::meshOf(MeshRenderer& r, MeshHandle& mesh, MeshBounds& bounds) {
+    std::optional<PrimitiveMesh> kind = r.primitive();
+    if (!kind) return false;
+    mesh = meshFor(*kind); // its bounds are known once it is uploaded
+    bounds = bounds_[static_cast<std::size_t>(*kind)];
+    return true;
+}
+
 void SceneRenderer::drawOne(const Deferred& d) {
     MeshRenderer& r = d.batch ? *d.batch->first : *d.renderer;
     const Material& shared = *r.sharedMaterial();
@@ -93,7 +101,7 @@ void SceneRenderer::drawOne(const Deferred& d) {
     if (d.batch)
         renderer_.drawMeshInstances(d.batch->set, *look);
     else
-        renderer_.drawMesh(meshFor(*r.primitive()), d.model, *look);
+        renderer_.drawMesh(d.mesh, d.model, *look);
 }
 
 void SceneRenderer::draw(SceneGraphics& scene) {
@@ -105,9 +113,10 @@ void SceneRenderer::draw(SceneGraphics& scene) {
     const DirectionalLight sun = light ? light->directional() : DirectionalLight{};
     const Fog haze = fog ? fog->fog() : Fog{};
 
-    for (MeshRenderer* r : scene.liveMeshRenderers())
-        if (std::optional<PrimitiveMesh> kind = r->primitive()) meshFor(*kind); // uploaded, bounds known
-    batches_->update(scene.liveMeshRenderers(), meshes_, bounds_, loose_);
+    batches_->update(
+        scene.liveMeshRenderers(),
+        [this](MeshRenderer& r, MeshHandle& mesh, MeshBounds& bounds) { return meshOf(r, mesh, bounds); },
+        loose_);
 
     bool first = true;
     for (Camera* camera : cameras_) {
@@ -133,12 +142,13 @@ void SceneRenderer::draw(SceneGraphics& scene) {
                 if (warmed_.size() >= kMostLooksKept) warmed_.clear();
                 if (!warmed_.insert({b->first->sharedMaterial().get(), false}).second) continue;
             }
-            opaque_.push_back({nullptr, Mat4{}, std::max(0.0f, distance(b->centre, eye) - b->radius), b});
+            opaque_.push_back({nullptr, {}, Mat4{}, std::max(0.0f, distance(b->centre, eye) - b->radius), b});
         }
         for (MeshRenderer* r : loose_) {
-            std::optional<PrimitiveMesh> kind = r->primitive();
+            MeshHandle mesh;
+            MeshBounds local;
+            meshOf(*r, mesh, local);
             Mat4 model = r->transform().localToWorld();
-            const MeshBounds& local = bounds_[static_cast<std::size_t>(*kind)];
             const bool translucent = r->sharedMaterial()->color.a * r->color.a < 1.0f;
             if (sphereOutside(sees, model.transformPoint(local.centre), local.radius * largestScale(model))) {
                 // Out of view, but drawn anyway the first time its look comes up: the driver readies
@@ -148,7 +158,7 @@ void SceneRenderer::draw(SceneGraphics& scene) {
                 if (!warmed_.insert({r->sharedMaterial().get(), translucent}).second) continue;
             }
             Vec3 origin{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-            (translucent ? deferred_ : opaque_).push_back({r, model, distance(origin, eye)});
+            (translucent ? deferred_ : opaque_).push_back({r, mesh, model, distance(origin, eye)});
         }
         // Opaque near to far: what is hidden behind a nearer mesh fails the depth test before its
         // fragments are shaded.

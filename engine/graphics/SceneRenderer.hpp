@@ -48,17 +48,21 @@ public:
 private:
     struct Deferred {
         MeshRenderer* renderer;
+        MeshHandle mesh;
         Mat4 model;
         float distance;
         const StaticBatches::Batch* batch = nullptr; // instead of the renderer's own placement
     };
     MeshHandle meshFor(PrimitiveMesh kind);
+    // The uploaded mesh of what the renderer names and its bounds; false when it names nothing
+    // drawable.
+    bool meshOf(MeshRenderer& renderer, MeshHandle& mesh, MeshBounds& bounds);
     void drawOne(const Deferred& d);
 
     Renderer& renderer_;
     std::unique_ptr<ParticleRenderer> particles_; // camera-facing quads, after the meshes of each camera
-    StaticBatches::Meshes meshes_{};
-    StaticBatches::Bounds bounds_{}; // set as each mesh is uploaded
+    std::array<MeshHandle, std::size(allPrimitiveMeshes)> meshes_{};
+    std::array<MeshBounds, std::size(allPrimitiveMeshes)> bounds_{}; // set as each mesh is uploaded
     std::unique_ptr<StaticBatches> batches_;
     std::vector<MeshRenderer*> loose_; // this frame's renderers drawn one by one
     std::vector<Camera*> cameras_;     // reused every frame

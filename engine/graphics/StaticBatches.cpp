@@ -38,7 +38,7 @@ float largestScale(const Mat4& model) {
 } // namespace
 
 std::size_t StaticBatches::KeyHash::operator()(const Key& k) const {
-    std::uint64_t h = mix(static_cast<std::uint64_t>(k.mesh));
+    std::uint64_t h = mix(k.mesh.index | std::uint64_t(k.mesh.generation) << 32);
     h = mix(h ^ reinterpret_cast<std::uintptr_t>(k.material));
     h = mix(h ^ (bitsOf(k.tint.r) | bitsOf(k.tint.g) << 32));
     h = mix(h ^ (bitsOf(k.tint.b) | bitsOf(k.tint.a) << 32));
@@ -54,14 +54,15 @@ StaticBatches::~StaticBatches() {
         if (group.batch.set.valid()) renderer_.releaseInstances(group.batch.set);
 }
 
-void StaticBatches::update(const std::vector<MeshRenderer*>& live, const Meshes& meshes, const Bounds& bounds,
+void StaticBatches::update(const std::vector<MeshRenderer*>& live, const MeshOf& meshOf,
                            std::vector<MeshRenderer*>& loose) {
     for (auto& [key, group] : groups_) group.members.clear();
     loose.clear();
     current_.clear();
     for (MeshRenderer* r : live) {
-        std::optional<PrimitiveMesh> kind = r->primitive();
-        if (!kind) continue;
+        MeshHandle mesh;
+        MeshBounds bounds;
+        if (!meshOf(*r, mesh, bounds)) continue;
         const Transform& t = r->transform();
         const std::uint64_t stamp = t.worldStamp();
         if (stamp != r->drawnStamp_) {
@@ -76,9 +77,11 @@ void StaticBatches::update(const std::vector<MeshRenderer*>& live, const Meshes&
             continue;
         }
         const Mat4 model = t.localToWorld();
-        Key key{*kind, material, r->color, static_cast<int>(std::floor(model.at(0, 3) / cellSize)),
+        Key key{mesh, material, r->color, static_cast<int>(std::floor(model.at(0, 3) / cellSize)),
                 static_cast<int>(std::floor(model.at(2, 3) / cellSize))};
-        groups_[key].members.push_back(r);
+        Group& g = groups_[key];
+        g.bounds = bounds;
+        g.members.push_back(r);
     }
     for (auto it = groups_.begin(); it != groups_.end();) {
         Group& g = it->second;
@@ -94,10 +97,9 @@ void StaticBatches::update(const std::vector<MeshRenderer*>& live, const Meshes&
         std::uint64_t signature = g.members.size();
         for (const MeshRenderer* r : g.members)
             signature += mix(r->drawnStamp_ ^ mix(reinterpret_cast<std::uintptr_t>(r)));
-        const auto i = static_cast<std::size_t>(it->first.mesh);
         if (signature != g.signature || !g.batch.set.valid()) {
             g.signature = signature;
-            rebuild(g, meshes[i], bounds[i]);
+            rebuild(g, it->first.mesh);
         }
         g.batch.first = g.members.front();
         current_.push_back(&g.batch);
@@ -105,7 +107,8 @@ void StaticBatches::update(const std::vector<MeshRenderer*>& live, const Meshes&
     }
 }
 
-void StaticBatches::rebuild(Group& g, MeshHandle mesh, const MeshBounds& local) {
+void StaticBatches::rebuild(Group& g, MeshHandle mesh) {
+    const MeshBounds& local = g.bounds;
     if (g.batch.set.valid()) renderer_.releaseInstances(g.batch.set);
     scratch_.clear();
     Vec3 lo{}, hi{};

@@ -1,13 +1,11 @@
 // engine/graphics/StaticBatches.hpp — repeated meshes that stay put, gathered into instanced batches.
 #pragma once
-#include "engine/graphics/PrimitiveMesh.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Vec3.hpp"
 #include "engine/render/Renderer.hpp"
 
-#include <array>
 #include <cstdint>
-#include <iterator>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -47,24 +45,25 @@ public:
         int count = 0;
     };
 
-    using Meshes = std::array<MeshHandle, std::size(allPrimitiveMeshes)>;
-    using Bounds = std::array<MeshBounds, std::size(allPrimitiveMeshes)>;
+    // What a renderer draws: its uploaded mesh and the sphere around that mesh; false when it names
+    // nothing drawable.
+    using MeshOf = std::function<bool(MeshRenderer& renderer, MeshHandle& mesh, MeshBounds& bounds)>;
 
     explicit StaticBatches(Renderer& renderer);
     ~StaticBatches();
     StaticBatches(const StaticBatches&) = delete;
     StaticBatches& operator=(const StaticBatches&) = delete;
 
-    // Once per frame, before any camera draws: sorts the live renderers (each with a mesh, uploaded in
-    // `meshes` with its `bounds`) into this frame's batches and `loose`, the ones to draw one by one.
-    void update(const std::vector<MeshRenderer*>& live, const Meshes& meshes, const Bounds& bounds,
+    // Once per frame, before any camera draws: sorts the live renderers that draw something (see
+    // MeshOf) into this frame's batches and `loose`, the ones to draw one by one.
+    void update(const std::vector<MeshRenderer*>& live, const MeshOf& meshOf,
                 std::vector<MeshRenderer*>& loose);
     // This frame's batches (valid until the next update).
     const std::vector<const Batch*>& batches() const { return current_; }
 
 private:
     struct Key {
-        PrimitiveMesh mesh;
+        MeshHandle mesh;
         const Material* material;
         Color tint;
         int cellX, cellZ;
@@ -75,10 +74,11 @@ private:
     };
     struct Group {
         Batch batch;
+        MeshBounds bounds;                  // of the mesh, in its own space
         std::vector<MeshRenderer*> members; // this frame's
         std::uint64_t signature = 0;        // of the members (and their poses) it was uploaded with
     };
-    void rebuild(Group& group, MeshHandle mesh, const MeshBounds& local);
+    void rebuild(Group& group, MeshHandle mesh);
 
     Renderer& renderer_;
     std::unordered_map<Key, Group, KeyHash> groups_;
