@@ -192,7 +192,7 @@ def seat(pos):
     return {"name": "RiderSeat", "position": r(pos)}
 
 
-def bike_common(rear_r, front_r, wb, rim, rear_w=0.16, front_w=0.12, steer_head=None, rake=24, bar_w=0.72,
+def bike_common(rear_r, front_r, wb, rim, rear_w=0.16, front_w=0.12, steer_head=None, bar_w=0.72,
                 bar_up=0.0, bar_back=0.0, spokes=3, fork_mat="metal"):
     """The rolling chassis: both wheels, the steered front (fork, bars, grips, headlight) on a pivot."""
     rz, fz = -wb / 2, wb / 2
@@ -211,6 +211,12 @@ def bike_common(rear_r, front_r, wb, rim, rear_w=0.16, front_w=0.12, steer_head=
         part("Headlight", "sphere", "headlight", [0, -0.02, 0.1], [0.17, 0.17, 0.1]),
         wheel("FrontWheel", [0, dy, dz], front_r, front_w, rim, spokes=spokes),
     ]
+    # Bars raised or pulled back stand on a riser from the steering head.
+    rise, back = 0.12 + bar_up, 0.05 + bar_back
+    if rise > 0.14 or back > 0.1:
+        front_parts.append(part("Riser", "cylinder", fork_mat, [0, rise / 2, -back / 2],
+                                [0.045, math.hypot(rise, back), 0.045],
+                                [-math.degrees(math.atan2(back, rise)), 0, 0]))
     front = pivot("Steering", head, front_parts, [{"type": "VehicleWheel", "radius": 0, "steerAngle": 12}])
     rear = wheel("RearWheel", [0, rear_r, rz], rear_r, rear_w, rim, spokes=spokes)
     return rear, front, rz, fz, head
@@ -218,7 +224,7 @@ def bike_common(rear_r, front_r, wb, rim, rear_w=0.16, front_w=0.12, steer_head=
 
 def bike(kind):
     if kind == "trail":  # tall and light: big thin wheels, high fenders, a long flat seat, number board
-        rear, front, rz, fz, head = bike_common(0.36, 0.38, 1.38, "metal", 0.15, 0.11, rake=26, bar_w=0.8,
+        rear, front, rz, fz, head = bike_common(0.36, 0.38, 1.38, "metal", 0.15, 0.11, bar_w=0.8,
                                                 bar_up=0.08, steer_head=[0, 1.02, 0.5])
         parts = [
             box("Frame", "metal_dark", [0, 0.66, 0.05], [0.08, 0.08, 1.0], [8, 0, 0]),
@@ -237,7 +243,7 @@ def bike(kind):
         sway = {"leanPerSteer": 24, "maxLean": 28, "pitchPerAcceleration": 0.5, "maxPitch": 5, "maxTravel": 0.06,
                 "bounceFrequency": 1.8, "roughness": 0.012}
     elif kind == "sprint":  # low and fast: a red fairing and screen, fat rear tyre, tail up, clip-ons
-        rear, front, rz, fz, head = bike_common(0.31, 0.31, 1.36, "paint_black", 0.22, 0.13, rake=24, bar_w=0.56,
+        rear, front, rz, fz, head = bike_common(0.31, 0.31, 1.36, "paint_black", 0.22, 0.13, bar_w=0.56,
                                                 bar_up=-0.04, steer_head=[0, 0.86, 0.46], spokes=3)
         parts = [
             box("Frame", "metal_dark", [0, 0.55, 0.0], [0.12, 0.1, 0.9], [6, 0, 0]),
@@ -258,7 +264,7 @@ def bike(kind):
         sway = {"leanPerSteer": 30, "maxLean": 34, "pitchPerAcceleration": 0.45, "maxPitch": 4, "maxTravel": 0.04,
                 "bounceFrequency": 2.0, "roughness": 0.006}
     else:  # cruiser: long and low, raked fork, fat front tyre, teardrop tank, chrome, seat with backrest
-        rear, front, rz, fz, head = bike_common(0.35, 0.36, 1.62, "metal", 0.2, 0.16, rake=34, bar_w=0.86,
+        rear, front, rz, fz, head = bike_common(0.35, 0.36, 1.62, "metal", 0.2, 0.16, bar_w=0.86,
                                                 bar_up=0.16, bar_back=0.16, steer_head=[0, 0.96, 0.52],
                                                 spokes=4, fork_mat="metal")
         parts = [
