@@ -77,11 +77,12 @@ void VehicleSway::onUpdate() {
     float limit = std::fabs(maxPitch);
     float pitchTarget = std::clamp(acceleration * pitchPerAcceleration, -limit, limit);
     pitch_ = follow(pitch_, pitchTarget, response, dt);
-    bounce(dt, speed, kick);
+    float share = v->maxSpeed > 0 ? std::min(std::fabs(speed) / v->maxSpeed, 1.0f) : 0.0f;
+    bounce(dt, speed, share, kick);
     pose();
 }
 
-void VehicleSway::bounce(float dt, float speed, float verticalKick) {
+void VehicleSway::bounce(float dt, float speed, float speedShare, float verticalKick) {
     // The body lags its chassis: a chassis jolted upwards (a landing stops its fall) leaves the body
     // moving down relative to it, so the spring takes the opposite of the kick.
     springSpeed_ -= verticalKick;
@@ -96,11 +97,9 @@ void VehicleSway::bounce(float dt, float speed, float verticalKick) {
             springSpeed_ = 0;
         }
     }
-    VehicleController* v = driven();
-    float share = v && v->maxSpeed > 0 ? std::min(std::fabs(speed) / v->maxSpeed, 1.0f) : 0.0f;
     if (rippleLength > 0)
         ripplePhase_ = std::fmod(ripplePhase_ + std::fabs(speed) * dt / rippleLength * kTwoPi, kTwoPi);
-    offset_ = std::clamp(spring_ + roughness * share * std::sin(ripplePhase_), -travel, travel);
+    offset_ = std::clamp(spring_ + roughness * speedShare * std::sin(ripplePhase_), -travel, travel);
 }
 
 void VehicleSway::pose() {

@@ -64,7 +64,8 @@ protected:
 
 private:
     VehicleController* driven() const;
-    void bounce(float dt, float speed, float verticalKick);
+    // `speedShare`: the speed as a share of the vehicle's maxSpeed, 0..1.
+    void bounce(float dt, float speed, float speedShare, float verticalKick);
     void pose();
 
     engine::Vec3 restPosition_;
