@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the look of the player's vehicles: the models of assets/templates/mission/{tractor,van,car}.json
+"""Writes the look of the player's vehicles: the models of assets/templates/mission/{tractor,van,car,pickup}.json
 and assets/templates/garage/{tractor,bike_trail,bike_sprint,bike_cruiser}.json, built from the engine's
 mesh primitives.
 
@@ -186,6 +186,38 @@ def car():
     return body, wheels, sway
 
 
+# --- the pickup: a blue cab with its windows before an open bed of hay. Ground at y = -0.6.
+def pickup():
+    g = -0.6
+    body = [
+        box("Body", "paint_blue", [0, g + 0.55, 0], [2.06, 0.62, 4.4]),
+        box("Cab", "paint_blue", [0, g + 1.22, 0.65], [2.0, 0.72, 1.5]),
+        box("Windscreen", "glass", [0, g + 1.24, 1.42], [1.8, 0.58, 0.04], [-20, 0, 0]),
+        box("CabWindowLeft", "glass", [-1.01, g + 1.3, 0.6], [0.03, 0.4, 1.1]),
+        box("CabWindowRight", "glass", [1.01, g + 1.3, 0.6], [0.03, 0.4, 1.1]),
+        box("RearWindow", "glass", [0, g + 1.3, -0.11], [1.6, 0.36, 0.03]),
+        box("BedWallLeft", "paint_blue", [-0.98, g + 1.06, -1.2], [0.1, 0.5, 2.0]),
+        box("BedWallRight", "paint_blue", [0.98, g + 1.06, -1.2], [0.1, 0.5, 2.0]),
+        box("Tailgate", "paint_blue", [0, g + 1.06, -2.15], [2.0, 0.5, 0.1]),
+        box("Hay", "hay", [0, g + 1.05, -1.2], [1.6, 0.44, 1.6]),
+        box("BumperFront", "metal_dark", [0, g + 0.3, 2.2], [2.08, 0.18, 0.12]),
+        box("BumperRear", "metal_dark", [0, g + 0.3, -2.2], [2.08, 0.18, 0.12]),
+        box("LightLeft", "headlight", [-0.72, g + 0.68, 2.2], [0.36, 0.18, 0.03]),
+        box("LightRight", "headlight", [0.72, g + 0.68, 2.2], [0.36, 0.18, 0.03]),
+        box("TailLeft", "taillight", [-0.8, g + 1.0, -2.21], [0.2, 0.3, 0.03]),
+        box("TailRight", "taillight", [0.8, g + 1.0, -2.21], [0.2, 0.3, 0.03]),
+    ]
+    wheels = [
+        wheel("WheelRearLeft", [-0.95, g + 0.4, -1.45], 0.4, 0.32, "metal", wid="WheelRearLeft"),
+        wheel("WheelFrontLeft", [-0.95, g + 0.4, 1.45], 0.4, 0.32, "metal", 30, wid="WheelFrontLeft"),
+        wheel("WheelRearRight", [0.95, g + 0.4, -1.45], 0.4, 0.32, "metal", wid="WheelRearRight"),
+        wheel("WheelFrontRight", [0.95, g + 0.4, 1.45], 0.4, 0.32, "metal", 30, wid="WheelFrontRight"),
+    ]
+    sway = {"type": "VehicleSway", "leanPerSteer": -3.5, "maxLean": 5, "pitchPerAcceleration": 0.3,
+            "maxPitch": 3, "bounceFrequency": 1.5, "maxTravel": 0.06, "roughness": 0.012}
+    return body, wheels, sway
+
+
 # --- the bikes, in the lean pivot's frame: ground at y = 0, forward +z, right +x. Each has its rider
 # seat: an empty "RiderSeat" where the rider's hips rest, facing forward, leaning with the bike.
 def seat(pos):
@@ -360,6 +392,7 @@ def outputs():
     yield mission("tractor", tractor)
     yield mission("van", van)
     yield mission("car", car)
+    yield mission("pickup", pickup)
     yield garage_tractor()
     for kind in ("trail", "sprint", "cruiser"):
         yield TEMPLATES / "garage" / f"bike_{kind}.json", bike(kind)

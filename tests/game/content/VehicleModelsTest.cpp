@@ -53,7 +53,7 @@ protected:
 
 TEST_F(VehicleModels, EachWheelRollsByItsTyresRadiusOnTheRoadUnderTheBody) {
     play(0);
-    for (const char* name : {"Tractor", "Car", "Van"}) {
+    for (const char* name : {"Tractor", "Car", "Pickup", "Van"}) {
         SCOPED_TRACE(name);
         Object& vehicle = obj(std::string("/MissionRoot/PlayerVehicles/") + name);
         const auto* box = vehicle.getComponent<engine::BoxCollider>();
