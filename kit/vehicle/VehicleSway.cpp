@@ -51,6 +51,11 @@ void VehicleSway::onCreated() {
         vehicle = engine::Ref<VehicleController>(object().getComponentInParent<VehicleController>());
 }
 
+void VehicleSway::onEnabled() {
+    measured_ = false;
+    lean_ = pitch_ = spring_ = springSpeed_ = offset_ = 0;
+}
+
 VehicleController* VehicleSway::driven() const {
     VehicleController* v = vehicle.get();
     return v && v->isLive() ? v : nullptr;

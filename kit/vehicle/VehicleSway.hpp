@@ -31,7 +31,9 @@ class VehicleController;
 //    road adds a ripple of `roughness` metres at maxSpeed, in proportion to the speed, one wave every
 //    `rippleLength` metres driven. The travel never exceeds `maxTravel` either way.
 // `vehicle` empty: the nearest VehicleController among the object and its ancestors. With none, or one
-// that is not live, the pivot keeps its rest pose. At time scale 0 nothing moves.
+// that is not live, the pivot keeps its rest pose. At time scale 0 nothing moves. Switched back on (a
+// bike ridden again, put where its rider stands), it starts upright at rest and measures the changes
+// of speed afresh: the speed it had when it was switched off is no kick.
 class VehicleSway : public engine::Component {
 public:
     engine::Ref<VehicleController> vehicle;
@@ -60,6 +62,7 @@ public:
 
 protected:
     void onCreated() override;
+    void onEnabled() override;
     void onUpdate() override;
 
 private:

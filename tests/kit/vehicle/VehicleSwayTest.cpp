@@ -145,6 +145,25 @@ TEST_F(SwayTest, TheRoadRipplesOnlyAVehicleThatMoves) {
     EXPECT_LE(highest, s->maxTravel);
 }
 
+TEST_F(SwayTest, AVehicleSwitchedBackOnStartsUprightAndIsNotKickedByTheSpeedItHadBefore) {
+    // A bike parked at speed (its rider jumps off) and ridden again from a standstill where the rider
+    // stands: the drop from its old speed is no braking, and its old fall no landing.
+    kit::VehicleController* v = car();
+    kit::VehicleSway* s = sway(v);
+    s->roughness = 0;
+    v->throttle = 1;
+    seconds(3);
+    ASSERT_GT(s->pitch(), 1.0f); // nose up, still speeding up
+    v->throttle = 0;
+    v->object().setActive(false);
+    v->body().setVelocity({0, -4, 0}); // what a parked body's last reading may be: falling
+    v->body().setVelocity({});
+    v->object().setActive(true);
+    frames(1);
+    EXPECT_NEAR(s->pitch(), 0.0f, 0.3f);
+    EXPECT_NEAR(s->travel(), 0.0f, 0.01f);
+}
+
 TEST_F(SwayTest, AModelWithNoVehicleKeepsItsRestPose) {
     engine::Object* o = world.createObject("OnShow");
     o->transform().setLocalPosition({1, 2, 3});
