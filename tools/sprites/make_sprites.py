@@ -352,16 +352,43 @@ def vehicle_car():
 
 
 def vehicle_bike():
+    """A motorbike, not a pedal cycle: chunky tyres, an engine block with its exhaust, a fuel tank, a seat,
+    a front fork up to the bars, a headlight and a mudguard."""
     c = Canvas(160, 110)
-    frame = PALETTE["blue"]
-    wheel(c, 36, 76, 24)
-    wheel(c, 124, 76, 24)
-    for seg in [(36, 76, 70, 48), (70, 48, 110, 48), (110, 48, 124, 76), (70, 48, 84, 76), (84, 76, 36, 76),
-                (104, 30, 112, 50)]:
-        c.shape(sd_segment(*seg, 8), frame, (0, 0, 160, 110))
-    c.shape(sd_round_rect(58, 38, 86, 48, 5), INK, (50, 30, 90, 52))
-    c.shape(sd_segment(98, 28, 114, 28, 7), INK, (90, 20, 120, 36))
+    body = PALETTE["red"]
+    metal = hexcolor("#546E7A")
+    for cx in (34, 126):  # tyres with a rim and a hub
+        c.shape(sd_circle(cx, 80, 24), hexcolor("#263238"), (cx - 25, 55, cx + 25, 105))
+        c.shape(sd_circle(cx, 80, 14), hexcolor("#B0BEC5"), (cx - 15, 65, cx + 15, 95))
+        c.shape(sd_circle(cx, 80, 6), hexcolor("#37474F"), (cx - 7, 73, cx + 7, 87))
+    c.shape(sd_segment(34, 80, 72, 70, 7), metal, (24, 60, 80, 90))          # swing arm
+    c.shape(sd_segment(126, 80, 108, 30, 7), hexcolor("#90A4AE"), (100, 22, 132, 88))  # front fork
+    engine = [(60, 58), (92, 58), (98, 80), (66, 84)]
+    c.shape(sd_polygon(engine), hexcolor("#455A64"), poly_bbox(engine))
+    for fy in (64, 70, 76):  # the cylinder's fins
+        c.shape(sd_segment(70, fy, 90, fy, 2), hexcolor("#78909C"), (66, fy - 3, 94, fy + 3))
+    c.shape(sd_segment(66, 84, 20, 78, 6), hexcolor("#B0BEC5"), (14, 72, 72, 90))  # exhaust
+    tank = [(62, 44), (100, 36), (108, 50), (96, 60), (62, 60)]
+    c.shape(sd_polygon(tank), vgrad(36, 60, shade(body, 1.25), shade(body, 0.85)), poly_bbox(tank))
+    c.shape(sd_round_rect(30, 46, 66, 56, 5), INK, (26, 42, 70, 60))         # seat
+    tail = [(14, 44), (34, 46), (36, 56), (18, 54)]
+    c.shape(sd_polygon(tail), shade(body, 0.95), poly_bbox(tail))
+    c.shape(sd_segment(98, 24, 116, 26, 6), INK, (92, 18, 122, 32))          # handlebar
+    c.shape(sd_circle(118, 40, 8), hexcolor("#FFE082"), (108, 30, 128, 50))  # headlight
+    guard = [(112, 58), (136, 58), (142, 66), (116, 64)]
+    c.shape(sd_polygon(guard), shade(body, 0.9), poly_bbox(guard))
     c.save("ui/vehicle_bike")
+
+
+def star_icon():
+    """The level-complete rating: a gold star with a darker rim and a highlight, legible on the cream plate."""
+    c = Canvas(96, 96)
+    rim = star(48, 51, 46, 20)
+    c.shape(sd_polygon(rim), hexcolor("#B26A00"), poly_bbox(rim))
+    body = star(48, 51, 38, 16.5)
+    c.shape(sd_polygon(body), vgrad(12, 86, hexcolor("#FFE066"), hexcolor("#F5A300")), poly_bbox(body))
+    c.shape(sd_circle(38, 36, 6), WHITE, (30, 28, 46, 44), alpha=0.55)
+    c.save("ui/star")
 
 
 def vehicle_tractor():
@@ -388,6 +415,7 @@ def icons():
     vehicle_car()
     vehicle_bike()
     vehicle_tractor()
+    star_icon()
     # the bar's fill: stripes that read as moving when the fill grows
     w, h = 512, 48
     c = Canvas(w, h)
