@@ -6,9 +6,10 @@ committed files byte for byte.
 
     python3 tools/sprites/make_sprites.py            # from anywhere
 
-Sprites are stretched to their UI rectangle, so each button shape is drawn at the size the scenes
-use it (wide 480 x 140, small 360 x 120, mid 300 x 120, chip 220 x 120, tile 480 x 300, round 140 x 140): its
-corners stay round. Edges are anti-aliased from signed distances.
+The interface draws a sprite with one scale on both axes unless the image is marked stretchable, so
+each button shape is drawn in the proportions the scenes use it at (wide 420 x 120, small 360 x 120,
+mid 300 x 120, square 200 x 200, chip 220 x 120, tile 480 x 300, round 140 x 140): its corners stay
+round. Edges are anti-aliased from signed distances.
 """
 import math
 import os
@@ -202,6 +203,16 @@ def star(cx, cy, r_out, r_in, n=5, turn=-math.pi / 2):
 # ------------------------------------------------------------------ palette
 
 PALETTE = {
+    # deep enough that the white labels on the buttons read at 4.5 : 1 or more (WCAG)
+    "green": hexcolor("#236A0C"),
+    "orange": hexcolor("#A34500"),
+    "blue": hexcolor("#145FA8"),
+    "yellow": hexcolor("#7A5A00"),
+    "red": hexcolor("#C02424"),
+    "purple": hexcolor("#6E3BB5"),
+}
+# the light colours of the pictures and icons (ticks, bars, locks), which carry no text
+LIGHT = {
     "green": hexcolor("#5DBB2F"),
     "orange": hexcolor("#FF9A1F"),
     "blue": hexcolor("#34A6F4"),
@@ -222,7 +233,7 @@ def button(w, h, base, radius, name, icon=None):
     c = Canvas(w, h)
     lip = 9 if h >= 100 else 6
     c.shape(sd_round_rect(0, lip, w, h, radius), shade(base, 0.62), (0, 0, w, h))
-    c.shape(sd_round_rect(0, 0, w, h - lip, radius), vgrad(0, h - lip, shade(base, 1.22), shade(base, 0.9)),
+    c.shape(sd_round_rect(0, 0, w, h - lip, radius), vgrad(0, h - lip, shade(base, 1.1), shade(base, 0.9)),
             (0, 0, w, h - lip))
     inset = max(6, h // 14)
     c.shape(sd_round_rect(inset, inset * 0.7, w - inset, (h - lip) * 0.48, radius - inset * 0.8),
@@ -251,7 +262,8 @@ def icon_close(c, w, h):
 
 def buttons():
     for name, base in PALETTE.items():
-        button(480, 140, base, 44, "ui/button_%s_wide" % name)
+        button(420, 120, base, 40, "ui/button_%s_wide" % name)
+        button(200, 200, base, 44, "ui/button_%s_square" % name)
         button(360, 120, base, 38, "ui/button_%s" % name)
         button(300, 120, base, 36, "ui/button_%s_mid" % name)
         button(220, 120, base, 34, "ui/chip_%s" % name)
@@ -327,7 +339,7 @@ def video_icon():
 
 def tick_icon():
     c = Canvas(64, 64)
-    g = PALETTE["green"]
+    g = LIGHT["green"]
     c.shape(sd_circle(32, 32, 29), WHITE, (0, 0, 64, 64))
     c.shape(sd_circle(32, 32, 25), g, (0, 0, 64, 64))
     c.shape(sd_union(sd_segment(19, 33, 28, 42, 7), sd_segment(28, 42, 45, 23, 7)), WHITE, (0, 0, 64, 64))
@@ -341,7 +353,7 @@ def wheel(c, cx, cy, r):
 
 def vehicle_car():
     c = Canvas(160, 110)
-    body = PALETTE["red"]
+    body = LIGHT["red"]
     pts = [(14, 62), (30, 40), (56, 38), (76, 18), (116, 18), (136, 40), (150, 44), (150, 80), (14, 80)]
     c.shape(sd_polygon(pts), vgrad(18, 80, shade(body, 1.2), shade(body, 0.85)), poly_bbox(pts))
     win = [(82, 26), (112, 26), (126, 42), (70, 42)]
@@ -355,7 +367,7 @@ def vehicle_bike():
     """A motorbike, not a pedal cycle: chunky tyres, an engine block with its exhaust, a fuel tank, a seat,
     a front fork up to the bars, a headlight and a mudguard."""
     c = Canvas(160, 110)
-    body = PALETTE["red"]
+    body = LIGHT["red"]
     metal = hexcolor("#546E7A")
     for cx in (34, 126):  # tyres with a rim and a hub
         c.shape(sd_circle(cx, 80, 24), hexcolor("#263238"), (cx - 25, 55, cx + 25, 105))
@@ -393,7 +405,7 @@ def star_icon():
 
 def vehicle_tractor():
     c = Canvas(160, 110)
-    body = PALETTE["green"]
+    body = LIGHT["green"]
     pts = [(20, 44), (70, 44), (74, 18), (118, 18), (122, 50), (146, 54), (146, 84), (20, 84)]
     c.shape(sd_polygon(pts), vgrad(18, 84, shade(body, 1.2), shade(body, 0.82)), poly_bbox(pts))
     win = [(80, 24), (112, 24), (114, 46), (78, 46)]
@@ -419,7 +431,7 @@ def icons():
     # the bar's fill: stripes that read as moving when the fill grows
     w, h = 512, 48
     c = Canvas(w, h)
-    g = PALETTE["green"]
+    g = LIGHT["green"]
     c.shape(sd_round_rect(0, 0, w, h, 24), lambda x, y: (
         shade(g, 1.25) if int((x + y) / 22) % 2 == 0 else shade(g, 1.05)), (0, 0, w, h))
     c.shape(sd_round_rect(8, 5, w - 8, h * 0.42, 12), WHITE, (0, 0, w, h // 2), alpha=0.3)
@@ -529,7 +541,7 @@ def picked_frame(w, h):
     c = Canvas(w, h)
     c.shape(lambda x, y: abs(sd_round_rect(6, 6, w - 6, h - 6, 30)(x, y)) - 6, hexcolor("#FFCC2E"), (0, 0, w, h))
     c.shape(lambda x, y: abs(sd_round_rect(12.5, 12.5, w - 12.5, h - 12.5, 24)(x, y)) - 1.5, WHITE, (0, 0, w, h))
-    g = PALETTE["green"]
+    g = LIGHT["green"]
     cx, cy = w - 44, 44
     c.shape(sd_circle(cx, cy, 34), WHITE, (cx - 36, cy - 36, cx + 36, cy + 36))
     c.shape(sd_circle(cx, cy, 29), g, (cx - 36, cy - 36, cx + 36, cy + 36))
