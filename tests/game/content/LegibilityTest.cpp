@@ -153,10 +153,6 @@ constexpr double kShapeSlack = 0.03;
 
 // The label of a button that cannot be pressed now (NEXT before a level is picked): its dimmed look
 // says so, and legibility rules leave inactive controls out.
-// Open: the cut-scene subtitle fades by its own colour alone (the subtitle track's mixer sets it), so
-// a plate behind it would stay on screen between lines; it needs the track to fade a plate with it.
-const char* const kOpenSubtitle = "/MissionRoot/MissionUI/SubtitleCanvas/Subtitle";
-
 bool onInactiveControl(village::Runtime& runtime, const engine::Component& text) {
     for (const engine::Object* o = &text.object(); o; o = o->parent())
         if (const auto* b = o->getComponent<engine::Button>()) return !runtime.ui().isPressable(*b);
@@ -185,7 +181,6 @@ std::vector<std::string> faults(village::Runtime& runtime, Sprites& sprites) {
             if (item.kind == UiDrawItem::Kind::Text) {
                 if (item.text.empty() || item.color.a <= 0.0f || onInactiveControl(runtime, *item.source))
                     continue;
-                if (pathOf(item.source->object()) == kOpenSubtitle) continue;
                 Rect box = inkOf(item);
                 std::optional<Color> backing = backingOf(items, i, box, sprites);
                 if (!backing) {
