@@ -212,6 +212,55 @@ std::vector<std::string> faults(village::Runtime& runtime, Sprites& sprites) {
     return out;
 }
 
+// Beyond the states in which a control can be pressed: the toasts that a purchase shows for a while.
+// They run one after another on one store, so each buys an entry that the ones before left locked.
+std::vector<content_test::State> toasts() {
+    using content_test::Player;
+    auto rich = [](Player& p) { p.setPref("coins", 50000); };
+    return {
+        {"PlayerSelection",
+         "rider bought",
+         {},
+         {},
+         [rich](Player& p) {
+             rich(p);
+             content_test::toGarageTab(p, 0);
+             p.press("PlayerSelectionScript", "NextFunction");
+             p.press("PlayerSelectionScript", "BuyPlayer");
+         }},
+        {"PlayerSelection",
+         "bike bought",
+         {},
+         {},
+         [rich](Player& p) {
+             rich(p);
+             content_test::toGarageTab(p, 1);
+             p.press("BikeSelectionScript", "NextFunction"); // riders and bikes share their ownership
+             p.press("BikeSelectionScript", "NextFunction"); // keys: the rider bought entry 1
+             p.press("BikeSelectionScript", "BuyPlayer");
+         }},
+        {"PlayerSelection",
+         "character bought",
+         {},
+         {},
+         [rich](Player& p) {
+             rich(p);
+             content_test::toCharacterPurchase(p);
+             p.press("CharacterSelection", "BuyPlayer");
+         }},
+        {"PlayerSelection",
+         "tractor skin bought",
+         {},
+         {},
+         [rich](Player& p) {
+             rich(p);
+             content_test::toGarageTab(p, 3);
+             p.press("TractorSelection", "Next");
+             p.press("TractorSelection", "BuyFunction");
+         }},
+    };
+}
+
 } // namespace
 
 TEST(Legibility, EveryTextReadsOnAnOpaqueBackingAndNoSpriteIsStretchedUnlessMarked) {
@@ -219,7 +268,9 @@ TEST(Legibility, EveryTextReadsOnAnOpaqueBackingAndNoSpriteIsStretchedUnlessMark
     village::Runtime runtime(content_test::contentConfig(store));
     ASSERT_TRUE(runtime.boot());
     Sprites sprites;
-    for (const content_test::State& state : content_test::states()) {
+    std::vector<content_test::State> all = content_test::states();
+    for (content_test::State& toast : toasts()) all.push_back(std::move(toast));
+    for (const content_test::State& state : all) {
         SCOPED_TRACE(state.scene + ", " + state.name);
         runtime.restart();
         content_test::Player player(runtime);
@@ -229,6 +280,9 @@ TEST(Legibility, EveryTextReadsOnAnOpaqueBackingAndNoSpriteIsStretchedUnlessMark
             continue;
         }
         std::string report;
+        for (const std::string& panel : state.panels)
+            if (engine::Object* o = runtime.world().findPath(panel); !o || !o->activeInHierarchy())
+                report += "\n  the panel " + panel + " is not up";
         for (const std::string& line : faults(runtime, sprites)) report += "\n  " + line;
         EXPECT_TRUE(report.empty()) << report;
     }
