@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Runtime.hpp"
+#include "engine/anim/AnimLibrary.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/SceneFiles.hpp"
 #include "engine/graphics/Materials.hpp"
@@ -54,6 +55,7 @@ int AssetCheck::run(const std::string& assets) {
     });
     Runtime::registerTypes();
     engine::TimelineLibrary::setAssetRoot(assets); // scene fields may name timelines
+    engine::AnimLibrary::setAssetRoot(assets);
     const fs::path root(assets);
     int files = 0;
 
@@ -95,6 +97,13 @@ int AssetCheck::run(const std::string& assets) {
         found.clear();
         engine::TimelineLibrary::parseFile((root / "timelines" / (name + ".json")).string(), name, found);
         logAll("timeline: ", found);
+    }
+
+    for (const std::string& name : namesUnder(root / "anims", ".json")) {
+        ++files;
+        found.clear();
+        engine::AnimLibrary::parseFile((root / "anims" / (name + ".json")).string(), name, found);
+        logAll("anim: ", found);
     }
 
     ++files;

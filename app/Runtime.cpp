@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/anim/AnimLibrary.hpp"
+#include "engine/anim/AnimTypes.hpp"
 #include "engine/audio/AudioDeviceOpening.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/AudioTypes.hpp"
@@ -52,6 +54,7 @@ void registerEngineTypes() {
     engine::registerParticleTypes();
     engine::registerGraphicsTypes();
     engine::registerAudioTypes();
+    engine::registerAnimTypes();
 }
 } // namespace
 
@@ -90,6 +93,7 @@ bool Runtime::boot() {
     }
     registerTypes();
     engine::TimelineLibrary::setAssetRoot(config_.assets);
+    engine::AnimLibrary::setAssetRoot(config_.assets);
     engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
     audio_ = audioOpening_ ? std::make_unique<engine::AudioSystem>(config_.assets, std::move(audioOpening_))
                            : std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
