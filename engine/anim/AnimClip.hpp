@@ -33,8 +33,9 @@ public:
     // Where in the clip a play `elapsed` seconds old stands: wrapped into [0, duration) when the clip
     // loops, held at `duration` once a one-shot has run out.
     double localTime(double elapsed) const;
-    // True once a one-shot has reached its end (it then holds its last pose); never for a loop.
-    bool finishedAt(double elapsed) const { return !loop && elapsed >= duration; }
+    // True once a one-shot has reached its end (it then holds its last pose); never for a loop. The
+    // end is reached within 1e-6 s, as waits are, so that thirty steps of 1/60 s finish a 0.5 s clip.
+    bool finishedAt(double elapsed) const { return !loop && elapsed >= duration - 1e-6; }
     // The pose of `track` at local time `t` (0..duration).
     JointPose sample(const JointTrack& track, double t) const;
     // The track of `joint`, or null when the clip leaves that joint at rest.

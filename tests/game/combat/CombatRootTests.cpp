@@ -3,6 +3,8 @@
 #include <string>
 
 #include "CombatFixture.hpp"
+#include "engine/anim/AnimLibrary.hpp"
+#include "engine/anim/AnimTypes.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/Materials.hpp"
 #include "engine/particles/ParticleTypes.hpp"
@@ -24,6 +26,8 @@ protected:
         kit::registerKitTypes();
         engine::registerParticleTypes();
         engine::registerTweenTypes();
+        engine::registerAnimTypes(); // the people's limbs
+        engine::AnimLibrary::setAssetRoot(VILLAGE_SOURCE_ASSETS);
         engine::Materials::load(VILLAGE_SOURCE_ASSETS);
         loader.reset();
         loader = std::make_unique<engine::SceneLoader>(*world, VILLAGE_SOURCE_ASSETS);
