@@ -4,8 +4,9 @@
 characters and riders (assets/templates/garage/character_*.json, rider_*.json) and the looks of the
 enemies (the "Look" child of assets/templates/combat/set*/ *.json; the rest of those files is kept).
 
-Run from the repository root: python3 tools/people/make_people.py. Both this script and what it writes
-are committed; the game reads only the JSON.
+Run it as python3 tools/people/make_people.py. Both this script and what it writes are committed; the
+game reads only the JSON. With --check it writes nothing and fails, naming the files, when what it
+would write differs from what is committed (a ctest runs that).
 
 The rig. A model's joints are objects under its animated root, found by name:
 
@@ -26,6 +27,7 @@ forward with a negative x angle; a knee bends (the shin going back) with a posit
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -697,19 +699,35 @@ def patch_combat_root():
                              "rotation": [0, -90, 0],
                              "override": {"Animator": {"clip": "ride"}}}]
         replace_object(lines, first, last, look)
+    write_text(path, "\n".join(lines))
+
+
+CHECK = "--check" in sys.argv[1:]
+STALE = []
+
+
+def write_text(path, text):
+    if CHECK:
+        try:
+            with open(path) as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(os.path.relpath(path, ROOT))
+        return
     with open(path, "w") as f:
-        f.write("\n".join(lines))
+        f.write(text)
 
 
 def write(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    write_text(path, json.dumps(data, indent=1) + "\n")
 
 
 def main():
     anims = os.path.join(ROOT, "assets", "anims", "people")
-    os.makedirs(anims, exist_ok=True)
+    if not CHECK:
+        os.makedirs(anims, exist_ok=True)
     write(os.path.join(anims, "humanoid.json"),
           {"clips": {name: clip_json(*c) for name, c in humanoid_clips().items()}})
     write(os.path.join(anims, "weapon.json"), {"clips": weapon_clips()})
@@ -737,6 +755,9 @@ def main():
         write(path, data)
 
     patch_combat_root()
+    if CHECK and STALE:
+        print("make_people: stale (run python3 tools/people/make_people.py): " + ", ".join(STALE))
+        sys.exit(1)
 
 
 if __name__ == "__main__":
