@@ -333,15 +333,23 @@ def figure_parts(look):
     g = look.get
     w = g("build", 1.0)  # girth of torso and limbs
     legs, boots, arms, hands, torso, skin = g("legs"), g("boots"), g("arms"), g("hands", g("skin")), g("torso"), g("skin")
+    # A close-up model (the garage's) has every part; one seen across a field in numbers (an enemy)
+    # leaves out what is too small to see there, as each part is a draw of its own: the pelvis (the
+    # belt grows to cover it), the shoulder roll, the neck, the nose and eyes.
+    full = not g("lean", False)
     ps = [
-        part("Pelvis", "Hips", "box", (0, 0.8, 0), (0.42 * w, 0.16, 0.25 * w), legs),
-        part("Belt", "Hips", "box", (0, 0.88, 0), (0.47 * w, 0.07, 0.28 * w), g("belt", "cloth_brown")),
+        part("Belt", "Hips", "box", (0, 0.88, 0), (0.47 * w, 0.07, 0.28 * w), g("belt", "cloth_brown"))
+        if full else part("Belt", "Hips", "box", (0, 0.83, 0), (0.46 * w, 0.17, 0.27 * w), g("belt", "cloth_brown")),
         part("Torso", "Spine", "box", (0, 1.17, 0), (0.46 * w, 0.56, 0.27 * w), torso),
-        part("Shoulders", "Spine", "capsule", (0, 1.38, 0), (0.16 * w, 0.3 * w, 0.2 * w), torso, (0, 0, 90)),
-        part("Neck", "Head", "cylinder", (0, 1.5, 0), (0.12, 0.1, 0.12), skin),
         part("Skull", "Head", "sphere", (0, 1.66, 0), (0.3, 0.34, 0.3), skin),
     ]
-    if g("face", True):
+    if full:
+        ps += [
+            part("Pelvis", "Hips", "box", (0, 0.8, 0), (0.42 * w, 0.16, 0.25 * w), legs),
+            part("Shoulders", "Spine", "capsule", (0, 1.38, 0), (0.16 * w, 0.3 * w, 0.2 * w), torso, (0, 0, 90)),
+            part("Neck", "Head", "cylinder", (0, 1.5, 0), (0.12, 0.1, 0.12), skin),
+        ]
+    if full and g("face", True):
         ps += [
             part("Nose", "Head", "sphere", (0, 1.64, 0.15), (0.05, 0.06, 0.05), skin),
             part("EyeL", "Head", "sphere", (-0.06, 1.7, 0.145), (0.045, 0.05, 0.03), g("eyes", "paint_black")),
@@ -450,20 +458,18 @@ def garage_template(name, root_name, look, extras):
 #   set 3, night raiders: black hoods and orange goggles, grey shoulder plates.
 #   set 4, the captain's guard: navy coats with gold, peaked caps; the captain in a tall hat.
 def bandana_mask(material):
-    return [part("Mask", "Head", "box", (0, 1.58, 0.09), (0.31, 0.14, 0.16), material),
-            part("MaskTip", "Head", "cone", (0, 1.5, 0.13), (0.16, 0.12, 0.06), material, (-20, 0, 180))]
+    return [part("Mask", "Head", "box", (0, 1.58, 0.09), (0.31, 0.14, 0.16), material)]
 
 
 def cowboy_hat(material):
     return [part("HatBrim", "Head", "cylinder", (0, 1.8, 0), (0.66, 0.03, 0.62), material),
-            part("HatCrown", "Head", "cylinder", (0, 1.9, 0), (0.3, 0.2, 0.3), material),
-            part("HatBand", "Head", "cylinder", (0, 1.83, 0), (0.31, 0.04, 0.31), "paint_black")]
+            part("HatCrown", "Head", "cylinder", (0, 1.9, 0), (0.3, 0.2, 0.3), material)]
 
 
 def duster(material):
     return [part("CoatL", "Hips", "box", (-0.13, 0.62, 0.0), (0.22, 0.5, 0.3), material, (0, 0, -6)),
             part("CoatR", "Hips", "box", (0.13, 0.62, 0.0), (0.22, 0.5, 0.3), material, (0, 0, 6)),
-            part("CoatBack", "Hips", "box", (0, 0.62, -0.12), (0.44, 0.5, 0.06), material)]
+            ]
 
 
 def flat_cap(material):
@@ -491,8 +497,7 @@ def shoulder_plates(material):
 def peaked_cap(material):
     return [part("Cap", "Head", "cylinder", (0, 1.8, 0), (0.33, 0.1, 0.33), material),
             part("CapTop", "Head", "cylinder", (0, 1.86, 0.01), (0.37, 0.03, 0.37), material),
-            part("CapPeak", "Head", "box", (0, 1.77, 0.16), (0.24, 0.025, 0.12), "paint_black"),
-            part("CapBadge", "Head", "sphere", (0, 1.81, 0.165), (0.05, 0.05, 0.02), "people_gold")]
+            part("CapPeak", "Head", "box", (0, 1.77, 0.16), (0.24, 0.025, 0.12), "paint_black")]
 
 
 def guard_coat():
@@ -505,7 +510,6 @@ def captain_extras():
     return [part("Hat", "Head", "cylinder", (0, 1.93, 0), (0.32, 0.3, 0.32), "paint_black"),
             part("HatBrim", "Head", "cylinder", (0, 1.8, 0), (0.44, 0.03, 0.44), "paint_black"),
             part("Plume", "Head", "sphere", (0.1, 2.1, 0), (0.1, 0.2, 0.1), "cloth_red"),
-            part("Moustache", "Head", "box", (0, 1.6, 0.15), (0.16, 0.04, 0.03), "hair_black"),
             part("EpauletteL", "ArmL", "cylinder", (-0.34, 1.43, 0), (0.22, 0.04, 0.22), "people_gold"),
             part("EpauletteR", "ArmR", "cylinder", (0.34, 1.43, 0), (0.22, 0.04, 0.22), "people_gold"),
             part("Sword", "Hips", "box", (-0.27, 0.6, 0.05), (0.04, 0.6, 0.07), "people_iron", (12, 0, 0))]
@@ -520,7 +524,6 @@ ENEMIES = {
                                             skin="combat_skin", torso="people_bandana"),
                           bandana_mask("people_duster")
                           + [part("Headband", "Head", "cylinder", (0, 1.76, 0), (0.32, 0.07, 0.32), "people_bandana"),
-                             part("Knot", "Head", "sphere", (0, 1.75, -0.17), (0.09, 0.09, 0.09), "people_bandana"),
                              part("Hair", "Head", "sphere", (0, 1.76, -0.02), (0.3, 0.16, 0.3), "hair_black")]),
     "set2/brute": (1.38, 1.35, dict(legs="people_grey", boots="cloth_black", arms="combat_skin",
                                      skin="combat_skin", torso="combat_cloth_red", belt="people_iron"),
@@ -546,7 +549,7 @@ ENEMIES = {
 
 
 def enemy_look(scale, build, look, extras):
-    look = dict(look, build=build)
+    look = dict(look, build=build, lean=True)
     return {"id": "look", "name": "Look", "scale": [scale, scale, scale],
             "components": [animator()],
             "children": local_objects(figure_parts(look), extras)}
