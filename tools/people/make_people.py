@@ -635,7 +635,8 @@ def parse_object(lines, first, last):
 
 
 def seat_of(bike):
-    """Where a bike's saddle top is, in the bike model's frame (x forward), from its "Seat" part."""
+    """Where a bike's saddle top is, in the bike model's frame (x forward): the origin of its "Seat"
+    child, or the top of it when that child is the saddle's own mesh (then scaled about its centre)."""
     with open(os.path.join(ROOT, "assets", "templates", "garage", bike + ".json")) as f:
         root = json.load(f)["root"]
 
@@ -649,6 +650,8 @@ def seat_of(bike):
         return None
 
     seat = find(root)
+    if seat is None:  # no saddle named: where the bikes have had theirs
+        return -0.36, 0.88, 0.0
     pos = seat.get("position", [0, 0, 0])
     half = seat.get("scale", [1, 1, 1])[1] / 2 if seat.get("components") else 0.0
     return pos[0], pos[1] + half, pos[2]
