@@ -355,17 +355,22 @@ def figure_parts(look):
             part("EyeL", "Head", "sphere", (-0.06, 1.7, 0.145), (0.045, 0.05, 0.03), g("eyes", "paint_black")),
             part("EyeR", "Head", "sphere", (0.06, 1.7, 0.145), (0.045, 0.05, 0.03), g("eyes", "paint_black")),
         ]
+    # Limbs: rounded up close; boxes on the lean models, whose round parts would cost a field of enemies
+    # some ten times the vertices of a box each.
+    def limb(name, joint, pos, width, length, material):
+        if full:
+            return part(name, joint, "capsule", pos, (width, length / 2, width), material)
+        return part(name, joint, "box", pos, (width * 0.9, length * 0.95, width * 0.9), material)
+
     for side, x in (("L", -1), ("R", 1)):
+        hand_scale = (0.12 * w, 0.12 * w, 0.12 * w) if full else (0.1 * w, 0.12, 0.11 * w)
         ps += [
-            part("UpperArm" + side, "Arm" + side, "capsule", (0.315 * x, 1.25, 0), (0.13 * w, 0.15, 0.13 * w),
-                 g("sleeves", arms)),
-            part("Forearm" + side, "Elbow" + side, "capsule", (0.32 * x, 1.0, 0), (0.115 * w, 0.14, 0.115 * w),
-                 g("forearms", arms)),
-            part("Hand" + side, "Elbow" + side, "sphere", (0.325 * x, 0.84, 0.01), (0.12 * w, 0.12 * w, 0.12 * w),
+            limb("UpperArm" + side, "Arm" + side, (0.315 * x, 1.25, 0), 0.13 * w, 0.3, g("sleeves", arms)),
+            limb("Forearm" + side, "Elbow" + side, (0.32 * x, 1.0, 0), 0.115 * w, 0.28, g("forearms", arms)),
+            part("Hand" + side, "Elbow" + side, "sphere" if full else "box", (0.325 * x, 0.84, 0.01), hand_scale,
                  hands),
-            part("Thigh" + side, "Leg" + side, "capsule", (0.12 * x, 0.67, 0), (0.19 * w, 0.2, 0.19 * w), legs),
-            part("Shin" + side, "Knee" + side, "capsule", (0.12 * x, 0.29, 0), (0.165 * w, 0.19, 0.165 * w),
-                 g("shins", legs)),
+            limb("Thigh" + side, "Leg" + side, (0.12 * x, 0.67, 0), 0.19 * w, 0.4, legs),
+            limb("Shin" + side, "Knee" + side, (0.12 * x, 0.29, 0), 0.165 * w, 0.38, g("shins", legs)),
             part("Boot" + side, "Knee" + side, "box", (0.12 * x, 0.07, 0.04), (0.17 * w, 0.14, 0.28), boots),
         ]
     return ps
