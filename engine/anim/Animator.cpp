@@ -20,6 +20,10 @@ Object* findJoint(Object& root, std::string_view name) {
     }
     return nullptr;
 }
+// "Bandit/Look": the animated object by its path from its root, so that a line names which model.
+std::string pathOf(const Object& o) {
+    return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
+}
 } // namespace
 
 void Animator::reflect(Reflector<Animator>& r) {
@@ -40,8 +44,9 @@ void Animator::bind() {
             jointNames_.push_back(t.joint);
             Object* j = findJoint(object(), t.joint);
             if (!j)
-                Log::error("anim: \"" + object().name() + "\" has no joint \"" + t.joint + "\" that clip \"" +
-                           c.name + "\" of \"" + clips + "\" moves; its keys are ignored");
+                Log::error("anim: \"" + pathOf(object()) + "\" has no joint \"" + t.joint +
+                           "\" that clip \"" + c.name + "\" of \"" + clips +
+                           "\" moves; its keys are ignored");
             joints_.push_back({j, j ? j->transform().localPosition() : Vec3(),
                                j ? j->transform().localRotation() : Quat::identity()});
         }
@@ -54,7 +59,7 @@ const AnimClip* Animator::find(std::string_view name) {
     if (!set_) return nullptr;
     if (const AnimClip* c = set_->clip(name)) return c;
     if (unknownClips_.insert(std::string(name)).second)
-        Log::error("anim: \"" + object().name() + "\": no clip \"" + std::string(name) + "\" in \"" + clips +
+        Log::error("anim: \"" + pathOf(object()) + "\": no clip \"" + std::string(name) + "\" in \"" + clips +
                    "\"");
     return nullptr;
 }
