@@ -2,6 +2,7 @@
 #include "engine/anim/AnimLibrary.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/Log.hpp"
@@ -77,10 +78,17 @@ private:
                            "unknown key \"" + obj.keys[i] + "\" in " + what);
         return ok;
     }
+    // Three numbers, each within ±kLargest: a pose is degrees and metres, and a number beyond what a
+    // float holds would not even convert (a conversion out of range is undefined).
+    static constexpr double kLargest = 10000.0;
     bool vec3(const JsonValue& j, const std::string& ptr, Vec3& out) {
         if (!j.isArray() || j.items.size() != 3 ||
             !std::all_of(j.items.begin(), j.items.end(), [](const JsonValue& v) { return v.isNumber(); }))
             return expected(ptr, j, "three numbers [x, y, z]");
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(j.items[i].asDouble()) > kLargest)
+                return error(ptr + "/" + std::to_string(i), j.items[i],
+                             "expected a number from -10000 to 10000, found " + j.items[i].describe());
         out = {static_cast<float>(j.items[0].asDouble()), static_cast<float>(j.items[1].asDouble()),
                static_cast<float>(j.items[2].asDouble())};
         return true;

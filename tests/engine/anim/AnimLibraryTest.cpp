@@ -59,6 +59,10 @@ TEST(AnimLibrary, BadDataIsRefusedWithTheFileThePlaceAndWhatWasExpected) {
         {"a rotation of two numbers",
          R"({ "clips": { "a": { "duration": 1, "joints": { "J": [ { "time": 0, "rotation": [1, 2] } ] } } } })",
          "t.json:/clips/a/joints/J/0/rotation (line 1): expected three numbers [x, y, z], found an array"},
+        {"a number no pose needs (nor a float holds)",
+         R"({ "clips": { "a": { "duration": 1, "joints": { "J": [ { "time": 0, "offset": [0, 1e300, 0] } ] } } } })",
+         "t.json:/clips/a/joints/J/0/offset/1 (line 1): expected a number from -10000 to 10000, found "
+         "1e+300"},
         {"a misspelt key",
          R"({ "clips": { "a": { "duration": 1, "joints": { "J": [ { "time": 0, "ofset": [0, 0, 0] } ] } } } })",
          "t.json:/clips/a/joints/J/0/ofset (line 1): unknown key \"ofset\" in a key"},
