@@ -639,27 +639,14 @@ def parse_object(lines, first, last):
     return json.loads(text)
 
 
-def seat_of(bike):
-    """Where a bike's saddle top is, in the bike model's frame (x forward): the origin of its "Seat"
-    child, or the top of it when that child is the saddle's own mesh (then scaled about its centre)."""
+def lean_of(bike):
+    """A bike template's "Lean" object (the sway pivot that carries the whole model) and the position of
+    its "RiderSeat" marker in that object's frame, where a seated rider's hips go."""
     with open(os.path.join(ROOT, "assets", "templates", "garage", bike + ".json")) as f:
         root = json.load(f)["root"]
-
-    def find(o):
-        if o.get("name") == "Seat":
-            return o
-        for c in o.get("children", []):
-            hit = find(c)
-            if hit:
-                return hit
-        return None
-
-    seat = find(root)
-    if seat is None:  # no saddle named: where the bikes have had theirs
-        return -0.36, 0.88, 0.0
-    pos = seat.get("position", [0, 0, 0])
-    half = seat.get("scale", [1, 1, 1])[1] / 2 if seat.get("components") else 0.0
-    return pos[0], pos[1] + half, pos[2]
+    lean = next(c for c in root.get("children", []) if c.get("name") == "Lean")
+    seat = next(c for c in lean.get("children", []) if c.get("name") == "RiderSeat")
+    return lean, seat.get("position", [0, 0, 0])
 
 
 RIDERS = {"bike_sprint": "rider_scout", "bike_trail": "rider_courier", "bike_cruiser": "rider_racer"}
@@ -699,16 +686,21 @@ def patch_combat_root():
                                  "walkSpeed": 0.4, "runSpeed": 4.5})
     replace_object(lines, first, last, player)
 
-    # Each combat bike carries its rider, seated in the ride pose; as a child of the bike's look, the
-    # rider leans and bounces with it.
+    # Each combat bike carries its rider, seated in the ride pose at the bike's RiderSeat. A template's
+    # children cannot be given new children, so the rider sits on a pivot of its own beside the bike's
+    # Lean: the same place, turn and sway settings, driven by the same vehicle, so it leans, pitches and
+    # bounces exactly as the bike does (the generator copies the settings, so they never drift apart).
     for bike, rider in RIDERS.items():
         first, last = object_span(lines, '"template": "garage/%s",' % bike)
         look = parse_object(lines, first, last)
-        x, y, z = seat_of(bike)
-        look["children"] = [{"template": "garage/" + rider, "name": "Rider",
-                             "position": rnd((x, y - PIVOTS["Hips"][1], z)),
-                             "rotation": [0, -90, 0],
-                             "override": {"Animator": {"clip": "ride"}}}]
+        lean, (x, y, z) = lean_of(bike)
+        sway = [c for c in lean.get("components", []) if c["type"] == "VehicleSway"]
+        look["children"] = [{"name": "RiderLean", "position": lean.get("position", [0, 0, 0]),
+                             "rotation": lean.get("rotation", [0, 0, 0]), "components": sway,
+                             "children": [{"template": "garage/" + rider, "name": "Rider",
+                                           "position": rnd((x, y - PIVOTS["Hips"][1], z)),
+                                           "rotation": [0, 180, 0],
+                                           "override": {"Animator": {"clip": "ride"}}}]}]
         replace_object(lines, first, last, look)
     write_text(path, "\n".join(lines))
 
