@@ -23,6 +23,7 @@ SceneRenderer::SceneRenderer(Renderer& renderer)
 SceneRenderer::~SceneRenderer() {
     for (MeshHandle h : meshes_)
         if (h.valid()) renderer_.releaseMesh(h);
+    for (auto& [model, uploaded] : models_) renderer_.releaseMesh(uploaded.mesh);
 }
 
 Color SceneRenderer::clearColor(const SceneGraphics* scene) {
@@ -78,15 +79,36 @@ MeshHandle SceneRenderer::meshFor(PrimitiveMesh kind) {
     return h;
 }
 
-void SceneRenderer::drawOne(MeshRenderer& r, PrimitiveMesh kind, const Mat4& model) {
-    const Material& shared = *r.sharedMaterial();
-    if (r.color == Color::white()) {
-        renderer_.drawMesh(meshFor(kind), model, shared);
-        return;
+bool SceneRenderer::meshOf(MeshRenderer& r, MeshHandle& mesh, Bounds& bounds) {
+    if (std::optional<PrimitiveMesh> kind = r.primitive()) {
+        mesh = meshFor(*kind); // its bounds are known once it is uploaded
+        bounds = bounds_[static_cast<std::size_t>(*kind)];
+        return true;
     }
-    Material tinted = shared;
-    tinted.color = shared.color * r.color;
-    renderer_.drawMesh(meshFor(kind), model, tinted);
+    const std::shared_ptr<const Model>& model = r.model();
+    if (!model) return false;
+    auto it = models_.find(model);
+    if (it == models_.end())
+        it = models_
+                 .emplace(model, Uploaded{renderer_.uploadMesh(model->mesh), {model->centre, model->radius}})
+                 .first;
+    mesh = it->second.mesh;
+    bounds = it->second.bounds;
+    return true;
+}
+
+void SceneRenderer::drawOne(MeshRenderer& r, MeshHandle mesh, const Mat4& model, const Fog& haze) {
+    const Material& shared = *r.sharedMaterial();
+    const bool clearOfFog = !shared.fog && haze.enabled;
+    if (clearOfFog) renderer_.setFog({});
+    if (r.color == Color::white()) {
+        renderer_.drawMesh(mesh, model, shared);
+    } else {
+        Material tinted = shared;
+        tinted.color = shared.color * r.color;
+        renderer_.drawMesh(mesh, model, tinted);
+    }
+    if (clearOfFog) renderer_.setFog(haze);
 }
 
 void SceneRenderer::draw(SceneGraphics& scene) {
@@ -116,12 +138,12 @@ void SceneRenderer::draw(SceneGraphics& scene) {
 
         deferred_.clear();
         opaque_.clear();
+        unfogged_.clear();
         for (MeshRenderer* r : scene.liveMeshRenderers()) {
-            std::optional<PrimitiveMesh> kind = r->primitive();
-            if (!kind) continue;
+            MeshHandle mesh;
+            Bounds local;
+            if (!meshOf(*r, mesh, local)) continue;
             Mat4 model = r->transform().localToWorld();
-            meshFor(*kind); // its bounds are known once it is uploaded
-            const Bounds& local = bounds_[static_cast<std::size_t>(*kind)];
             const bool translucent = r->sharedMaterial()->color.a * r->color.a < 1.0f;
             if (sphereOutside(sees, model.transformPoint(local.centre), local.radius * largestScale(model))) {
                 // Out of view, but drawn anyway the first time its look comes up: the driver readies
@@ -131,16 +153,20 @@ void SceneRenderer::draw(SceneGraphics& scene) {
                 if (!warmed_.insert({r->sharedMaterial().get(), translucent}).second) continue;
             }
             Vec3 origin{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-            (translucent ? deferred_ : opaque_).push_back({r, model, distance(origin, eye)});
+            std::vector<Deferred>& list = translucent                 ? deferred_
+                                          : !r->sharedMaterial()->fog ? unfogged_
+                                                                      : opaque_;
+            list.push_back({r, mesh, model, distance(origin, eye)});
         }
         // Opaque near to far: what is hidden behind a nearer mesh fails the depth test before its
         // fragments are shaded.
         std::stable_sort(opaque_.begin(), opaque_.end(),
                          [](const Deferred& a, const Deferred& b) { return a.distance < b.distance; });
-        for (const Deferred& d : opaque_) drawOne(*d.renderer, *d.renderer->primitive(), d.model);
+        for (const Deferred& d : opaque_) drawOne(*d.renderer, d.mesh, d.model, haze);
+        for (const Deferred& d : unfogged_) drawOne(*d.renderer, d.mesh, d.model, haze);
         std::stable_sort(deferred_.begin(), deferred_.end(),
                          [](const Deferred& a, const Deferred& b) { return a.distance > b.distance; });
-        for (const Deferred& d : deferred_) drawOne(*d.renderer, *d.renderer->primitive(), d.model);
+        for (const Deferred& d : deferred_) drawOne(*d.renderer, d.mesh, d.model, haze);
         particles_->draw(scene.world(), eye, camera->transform().rotation());
     }
 }

@@ -1,6 +1,7 @@
 // engine/graphics/SceneRenderer.hpp — draws a world's scene: each live camera's view of the live mesh
 // renderers, with the scene's light and fog.
 #pragma once
+#include "engine/graphics/Model.hpp"
 #include "engine/graphics/PrimitiveMesh.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Mat4.hpp"
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include <array>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -19,12 +21,14 @@ class MeshRenderer;
 class ParticleRenderer;
 class SceneGraphics;
 
-// Lives as long as its renderer (across runs): the built-in meshes are uploaded once each, on first
-// use, and released with it. Per camera, opaque renderers draw first, near to far by their origin's
-// distance from the camera (the depth test decides what shows; the order only spares shading what
-// is hidden), then translucent ones (alpha below 1 after the tint) far to near by their origin's
-// distance from the camera. A renderer whose mesh's bounding sphere lies outside the camera's view
-// is not drawn for that camera: a village has hundreds of meshes, and a camera sees a part of them.
+// Lives as long as its renderer (across runs): the built-in meshes and the models are uploaded once
+// each, on first use, and released with it. Per camera, opaque renderers draw first, near to far by their
+// origin's distance from the camera (the depth test decides what shows; the order only spares shading what is
+// hidden), then translucent ones (alpha below 1 after the tint) far to near by their origin's distance from
+// the camera; opaque ones whose material is never fogged (a sky) come after the other opaque ones, with the
+// fog off, so the nearer meshes have hidden most of them. A renderer whose mesh's bounding sphere lies
+// outside the camera's view is not drawn for that camera: a village has hundreds of meshes, and a camera sees
+// a part of them.
 class SceneRenderer {
 public:
     // The clear colour of a frame when no live camera covers the whole screen.
@@ -45,6 +49,7 @@ public:
 private:
     struct Deferred {
         MeshRenderer* renderer;
+        MeshHandle mesh;
         Mat4 model;
         float distance;
     };
@@ -54,7 +59,10 @@ private:
         float radius = 0.0f;
     };
     MeshHandle meshFor(PrimitiveMesh kind);
-    void drawOne(MeshRenderer& renderer, PrimitiveMesh kind, const Mat4& model);
+    // The uploaded mesh of what the renderer names (a primitive or a model) and its bounds; false
+    // when it names nothing drawable.
+    bool meshOf(MeshRenderer& renderer, MeshHandle& mesh, Bounds& bounds);
+    void drawOne(MeshRenderer& renderer, MeshHandle mesh, const Mat4& model, const Fog& haze);
 
     Renderer& renderer_;
     std::unique_ptr<ParticleRenderer> particles_; // camera-facing quads, after the meshes of each camera
@@ -63,6 +71,13 @@ private:
     std::vector<Camera*> cameras_;                               // reused every frame
     std::vector<Deferred> deferred_;                             // likewise: translucent draws
     std::vector<Deferred> opaque_;                               // and opaque ones
+    std::vector<Deferred> unfogged_;                             // and opaque ones never fogged
+    struct Uploaded {
+        MeshHandle mesh;
+        Bounds bounds;
+    };
+    // Held, so a model stays alive (and its address unique) while its upload is in use.
+    std::unordered_map<std::shared_ptr<const Model>, Uploaded> models_;
     // The looks (shared material, and whether the tint makes it translucent) drawn at least once.
     // Keyed by address: a material freed and another made in its place only goes without its first
     // draw out of view. Materials made per renderer come and go, so the set is bounded.
