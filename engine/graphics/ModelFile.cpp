@@ -23,9 +23,14 @@ struct Reader {
         return false;
     }
 
+    // What a reader of a wrong value wants: the value itself, not only its kind.
+    static std::string wanted(const Json& j, const std::string& what) {
+        return "expected " + what + ", found " + j.describe();
+    }
+
     bool number(const Json& j, const std::string& ptr, float& out, float least, const char* what) {
         if (!j.isNumber() || !std::isfinite(j.asDouble()) || j.asDouble() < least)
-            return fail(ptr, j.expected(what));
+            return fail(ptr, wanted(j, what));
         out = float(j.asDouble());
         return true;
     }
@@ -33,8 +38,8 @@ struct Reader {
     bool whole(const Json& j, const std::string& ptr, int& out, int least, int most) {
         if (!j.isNumber() || std::floor(j.asDouble()) != j.asDouble() || j.asDouble() < least ||
             j.asDouble() > most)
-            return fail(ptr, j.expected("a whole number from " + std::to_string(least) + " to " +
-                                        std::to_string(most)));
+            return fail(ptr, wanted(j, "a whole number from " + std::to_string(least) + " to " +
+                                           std::to_string(most)));
         out = int(j.asDouble());
         return true;
     }
@@ -199,7 +204,7 @@ bool ModelFile::parse(std::string_view text, const std::string& file, const Pale
             continue;
         }
         if (!shape->isString() || !shapeNamed(shape->text, part.shape)) {
-            r.fail(ptr + "/shape", shape->expected(std::string("one of ") + shapeNames));
+            r.fail(ptr + "/shape", Reader::wanted(*shape, std::string("one of ") + shapeNames));
             continue;
         }
         const std::set<std::string>& own = shapeKeys(part.shape);

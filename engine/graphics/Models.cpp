@@ -126,6 +126,9 @@ std::shared_ptr<const Model> Models::find(std::string_view meshName, std::string
 }
 
 int Models::checkAll(const std::string& assetRoot) {
+    const fs::path folder = fs::path(assetRoot) / "models";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0; // a set of assets without models needs no palette
     Palette palette;
     std::vector<std::string> errors;
     int files = 0;
@@ -145,16 +148,13 @@ int Models::checkAll(const std::string& assetRoot) {
         }
     }
     std::vector<std::string> names;
-    const fs::path folder = fs::path(assetRoot) / "models";
-    std::error_code ec;
-    if (fs::is_directory(folder, ec))
-        for (auto it = fs::recursive_directory_iterator(folder, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-            std::string rel = fs::relative(it->path(), folder, ec).generic_string();
-            rel = rel.substr(0, rel.size() - 5);
-            if (rel != "palette") names.push_back(rel);
-        }
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        std::string rel = fs::relative(it->path(), folder, ec).generic_string();
+        rel = rel.substr(0, rel.size() - 5);
+        if (rel != "palette") names.push_back(rel);
+    }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         ++files;

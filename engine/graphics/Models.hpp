@@ -25,7 +25,7 @@ public:
 
     // For `village --check`: reads the palette, checks its picture, and builds every model file under
     // <assetRoot>/models in every variant, writing each error as an error line. Returns the number of
-    // files read.
+    // files read; an asset folder without models/ has nothing to check.
     static int checkAll(const std::string& assetRoot);
 };
 
