@@ -95,6 +95,9 @@ Library::File& fileOf(Library& lib, const std::string& name) {
 
 void Models::setAssetRoot(const std::string& assetRoot) {
     Library& lib = library();
+    // A run restart sets the same root again: the models built stay, and so do the renderer's uploads
+    // of them (it keys them by model).
+    if (lib.root == assetRoot) return;
     lib = Library{};
     lib.root = assetRoot;
 }

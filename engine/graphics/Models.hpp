@@ -15,7 +15,8 @@ namespace engine {
 // GL is involved, so headless runs resolve, and report, the same names). Errors start "models: ".
 class Models {
 public:
-    // The folder holding models/ (the game's assets/). Forgets every model built so far.
+    // The folder holding models/ (the game's assets/). Another folder than before forgets every model
+    // built so far; the same one keeps them.
     static void setAssetRoot(const std::string& assetRoot);
 
     // The model a mesh name names, or null when there is none; `why` (when given) then says what is
