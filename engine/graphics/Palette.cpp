@@ -24,7 +24,8 @@ bool parseHex(const std::string& t, Color& out) {
     if (t.size() != 7 || t[0] != '#') return false;
     float parts[3];
     for (int i = 0; i < 3; ++i) {
-        const int hi = hexDigit(t[std::size_t(1 + 2 * i)]), lo = hexDigit(t[std::size_t(2 + 2 * i)]);
+        const std::size_t at = 1 + 2 * std::size_t(i);
+        const int hi = hexDigit(t[at]), lo = hexDigit(t[at + 1]);
         if (hi < 0 || lo < 0) return false;
         parts[i] = float(hi * 16 + lo) / 255.0f;
     }

@@ -218,6 +218,7 @@ bool ModelMeshBuilder::addExtrusion(const std::vector<Vec2>& profile, float dept
     const float z = depth * 0.5f;
     for (float side : {-1.0f, 1.0f}) {
         std::vector<Vec3> corners;
+        corners.reserve(poly.size());
         for (Vec2 p : poly) corners.push_back({p.x, p.y, side * z});
         addTriangles(corners, planarUvs(corners, {0, 0, side}), triangles, {0, 0, side}, at, paint);
     }

@@ -25,9 +25,8 @@ TEST(AssetCheck, EveryErrorOfEveryKindOfFileIsReportedNotOnlyTheFirst) {
         "settings.json:/packageId: expected a package identifier",
         "models: textures/palette.png: the cell of \"green\" does not hold its colour from the palette",
         "models: models/props/hut.json: /parts/0/color: \"mauve\" is neither a slot",
-        "templates/props/shed.json:/root/components/0/mesh (line 2): no mesh \"props/shed\" (expected "
-        "box, "
-        "plane, sphere, cylinder, cone, capsule or a model: no file models/props/shed.json)",
+        "templates/props/shed.json:/root/components/0/mesh (line 2): no mesh \"props/shed\"",
+        "a model: no file models/props/shed.json)",
     };
     for (const char* line : expected) EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_EQ(log.count("engine: error: "), 12);

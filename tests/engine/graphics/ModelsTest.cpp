@@ -127,10 +127,11 @@ TEST(ModelFile, SlotsAndVariantsPaintThePartsAndRepeatsPlaceCopies) {
     MeshData ring;
     ASSERT_TRUE(posts.build("", palette, ring, errors));
     std::set<std::tuple<long, long, long>> centres;
-    for (std::size_t first = 0; first < ring.positions.size(); first += ring.positions.size() / 4) {
+    const std::size_t perCopy = ring.positions.size() / 4; // every copy has the same vertices
+    for (std::size_t first = 0; first < ring.positions.size(); first += perCopy) {
         Vec3 sum{};
-        for (std::size_t i = first; i < first + ring.positions.size() / 4; ++i) sum += ring.positions[i];
-        sum = sum / float(ring.positions.size() / 4);
+        for (std::size_t i = first; i < first + perCopy; ++i) sum += ring.positions[i];
+        sum = sum / float(perCopy);
         centres.insert({std::lround(sum.x), std::lround(sum.y * 2), std::lround(sum.z)});
     }
     using C = std::set<std::tuple<long, long, long>>;
