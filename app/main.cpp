@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
             window =
                 WindowLoop::open(*runtime, options->fullscreen, options->windowWidth, options->windowHeight);
         if (window && !options->frameStats.empty()) window->recordFrameStats(options->frameStats);
+        if (window) window->requestQuality(options->quality);
         if (!options->headless && !window) {
             status = 2;
         } else if (!runtime->boot()) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/graphics/BlobShadow.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/FogSettings.hpp"
 #include "engine/graphics/Light.hpp"
@@ -14,6 +15,7 @@
 #include "engine/render/MeshData.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -128,13 +130,16 @@ void SceneRenderer::draw(SceneGraphics& scene) {
         // its own viewport (a full-screen overlay camera included), so it goes above what is there.
         PixelRect target = first && camera->coversScreen() ? PixelRect{} : viewport;
         first = false;
+        // The sun's shadow map serves the first camera over the whole screen (the player's view);
+        // later ones (a minimap) use the same map while the frame lasts.
+        if (target.width == 0.0f && tierMapsShadows(renderer_.quality())) drawShadowMap(scene, *camera, sun);
         Vec3 eye = camera->transform().position();
         const Mat4 view = camera->viewMatrix();
         const Mat4 projection = camera->projectionMatrix(viewport.width / viewport.height);
         const Frustum sees = frustumOf(projection * view);
         renderer_.setCamera(view, projection, eye, target);
         renderer_.setLight(sun);
-        renderer_.setFog(haze);
+        renderer_.setFog(camera->coversScreen() ? haze : Fog{}); // an inset (a map) looks through no air
 
         deferred_.clear();
         opaque_.clear();
@@ -164,11 +169,76 @@ void SceneRenderer::draw(SceneGraphics& scene) {
                          [](const Deferred& a, const Deferred& b) { return a.distance < b.distance; });
         for (const Deferred& d : opaque_) drawOne(*d.renderer, d.mesh, d.model, haze);
         for (const Deferred& d : unfogged_) drawOne(*d.renderer, d.mesh, d.model, haze);
+        if (!tierMapsShadows(renderer_.quality())) drawBlobShadows(scene, sees);
         std::stable_sort(deferred_.begin(), deferred_.end(),
                          [](const Deferred& a, const Deferred& b) { return a.distance > b.distance; });
         for (const Deferred& d : deferred_) drawOne(*d.renderer, d.mesh, d.model, haze);
         particles_->draw(scene.world(), eye, camera->transform().rotation());
     }
+}
+
+namespace {
+// The world's view as the sun sees it: looking along `direction` (unit) from `centre`, with the
+// centre's place across the view snapped to whole texels of the map, so that the shadows' edges keep
+// still while the camera moves.
+Mat4 sunView(Vec3 direction, Vec3 centre, float texel) {
+    const Vec3 helper = std::fabs(direction.y) > 0.99f ? Vec3::forward() : Vec3::up();
+    const Vec3 right = cross(helper, direction).normalized();
+    const Vec3 up = cross(direction, right);
+    Mat4 v;
+    const Vec3 rows[3] = {right, up, direction};
+    for (int r = 0; r < 3; ++r) {
+        v.at(r, 0) = rows[r].x;
+        v.at(r, 1) = rows[r].y;
+        v.at(r, 2) = rows[r].z;
+    }
+    v.at(0, 3) = -std::floor(dot(right, centre) / texel) * texel;
+    v.at(1, 3) = -std::floor(dot(up, centre) / texel) * texel;
+    v.at(2, 3) = -dot(direction, centre);
+    return v;
+}
+
+// How far the shadow map reaches towards and away from the sun from its centre, in metres.
+constexpr float kShadowDepth = 120.0f;
+} // namespace
+
+void SceneRenderer::drawShadowMap(SceneGraphics& scene, const Camera& camera, const DirectionalLight& sun) {
+    const Vec3 toward = sun.direction.length() > 1e-6f ? sun.direction.normalized() : Vec3{0, -1, 0};
+    // Centred ahead of the camera, where most of what it sees close enough to shadow is.
+    Vec3 ahead = camera.transform().forward();
+    ahead.y = 0.0f;
+    ahead = ahead.length() > 1e-4f ? ahead.normalized() : Vec3{};
+    const float half = sun.shadowRange;
+    const Vec3 centre = camera.transform().position() + ahead * (half * 0.6f);
+    const float texel = 2.0f * half / float(Renderer::shadowMapSize);
+    const Mat4 lightViewProjection =
+        Mat4::orthographic(-half, half, -half, half, -kShadowDepth, kShadowDepth) *
+        sunView(toward, centre, texel);
+    const Frustum lit = frustumOf(lightViewProjection);
+    renderer_.beginShadowPass(lightViewProjection);
+    for (MeshRenderer* r : scene.liveMeshRenderers()) {
+        // Unlit surfaces (a sky, glows) and see-through ones cast nothing.
+        const Material& look = *r->sharedMaterial();
+        if (look.unlit || look.color.a * r->color.a < 1.0f) continue;
+        MeshHandle mesh;
+        Bounds local;
+        if (!meshOf(*r, mesh, local)) continue;
+        const Mat4 model = r->transform().localToWorld();
+        if (sphereOutside(lit, model.transformPoint(local.centre), local.radius * largestScale(model)))
+            continue;
+        renderer_.drawShadowCaster(mesh, model);
+    }
+    renderer_.endShadowPass();
+}
+
+void SceneRenderer::drawBlobShadows(SceneGraphics& scene, const Frustum& sees) {
+    discs_.clear();
+    for (const BlobShadow* b : scene.liveBlobShadows()) {
+        ShadowDisc d = b->disc();
+        const float reach = std::max(d.across.length(), d.along.length());
+        if (!sphereOutside(sees, d.centre, reach)) discs_.push_back(d);
+    }
+    renderer_.drawShadowDiscs(discs_);
 }
 
 } // namespace engine

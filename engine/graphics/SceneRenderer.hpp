@@ -20,6 +20,7 @@ class Camera;
 class MeshRenderer;
 class ParticleRenderer;
 class SceneGraphics;
+struct Frustum;
 
 // Lives as long as its renderer (across runs): the built-in meshes and the models are uploaded once
 // each, on first use, and released with it. Per camera, opaque renderers draw first, near to far by their
@@ -29,6 +30,10 @@ class SceneGraphics;
 // fog off, so the nearer meshes have hidden most of them. A renderer whose mesh's bounding sphere lies
 // outside the camera's view is not drawn for that camera: a village has hundreds of meshes, and a camera sees
 // a part of them.
+// The scene's fog is drawn by the cameras that cover the screen; a camera of a part of it (a minimap
+// looking down from high above) sees through no air. The quality tier (Renderer::quality) decides the
+// shadows: blob shadows after each camera's opaque meshes, or a shadow map of the sun drawn before the
+// first full-screen camera, around what it looks at, and used by every camera of the frame.
 class SceneRenderer {
 public:
     // The clear colour of a frame when no live camera covers the whole screen.
@@ -63,6 +68,10 @@ private:
     // when it names nothing drawable.
     bool meshOf(MeshRenderer& renderer, MeshHandle& mesh, Bounds& bounds);
     void drawOne(MeshRenderer& renderer, MeshHandle mesh, const Mat4& model, const Fog& haze);
+    // The look's passes (see QualityTier): the sun's shadow map around what `camera` looks at, drawn
+    // before it; the scene's blob shadows in `sees`, after its opaque meshes.
+    void drawShadowMap(SceneGraphics& scene, const Camera& camera, const DirectionalLight& sun);
+    void drawBlobShadows(SceneGraphics& scene, const Frustum& sees);
 
     Renderer& renderer_;
     std::unique_ptr<ParticleRenderer> particles_; // camera-facing quads, after the meshes of each camera
@@ -78,6 +87,7 @@ private:
     };
     // Held, so a model stays alive (and its address unique) while its upload is in use.
     std::unordered_map<std::shared_ptr<const Model>, Uploaded> models_;
+    std::vector<ShadowDisc> discs_;                              // likewise: blob shadows in view
     // The looks (shared material, and whether the tint makes it translucent) drawn at least once.
     // Keyed by address: a material freed and another made in its place only goes without its first
     // draw out of view. Materials made per renderer come and go, so the set is bounded.

@@ -11,6 +11,7 @@
 #include "engine/render/MeshData.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PixelRect.hpp"
+#include "engine/render/QualityTier.hpp"
 #include "engine/render/SpriteCatalog.hpp"
 #include "engine/render/TextLayout.hpp"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -29,11 +31,26 @@ struct MeshHandle {
     bool operator==(const MeshHandle&) const = default;
 };
 
-// The scene's one directional light and its ambient term (Lambert: ambient + colour * max(n.l, 0)).
+// The scene's one directional light and its hemisphere ambient: a surface facing up takes the sky's
+// colour, one facing down the ground's, and between them a blend by the normal's height
+// (Lambert: ambient(n) + colour * max(n.l, 0), the second term dark where the sun is shadowed).
 struct DirectionalLight {
     Vec3 direction{0.3f, -1.0f, 0.4f}; // the way the light travels (need not be unit length)
     Color color{1.0f, 0.96f, 0.9f, 1.0f};
-    Color ambient{0.35f, 0.37f, 0.42f, 1.0f};
+    Color ambient{0.40f, 0.44f, 0.52f, 1.0f};       // from the sky, above
+    Color groundAmbient{0.30f, 0.28f, 0.24f, 1.0f}; // from the ground, below
+    // Tiers that map shadows: half the side of the square the shadow map covers, in metres (a street
+    // wants tens, a close-up stage a few: the map's texels are this much finer).
+    float shadowRange = 30.0f;
+};
+
+// A soft shadow on the ground (see Renderer::drawShadowDiscs): an ellipse round `centre` with the
+// half-axes `across` and `along` (lying on the ground), darkest at the centre, none at the rim.
+struct ShadowDisc {
+    Vec3 centre;
+    Vec3 across;
+    Vec3 along;
+    float darkness = 0.5f; // 0..1: how much of the light below the centre it takes away
 };
 
 // Linear fog by distance from the camera: none before `start`, only fog from `end` on.
@@ -89,6 +106,25 @@ public:
     // uv * scale + offset, lit unless the material is unlit, then fogged. Translucent colours (alpha
     // below 1) blend without writing depth: draw them after the opaque ones, far to near.
     void drawMesh(MeshHandle mesh, const Mat4& model, const Material& material);
+
+    // --- the look: quality tier, shadows (see QualityTier) ---
+    // The tier the following frames draw at; a software renderer compiles what a tier needs the first
+    // time it is set. The default tier at start.
+    void setQuality(QualityTier tier);
+    QualityTier quality() const;
+    // Blob shadows, at any tier, in one draw: after the opaque meshes of a camera (they darken what
+    // is drawn there already, depth-tested against it, writing no depth), before translucent ones.
+    void drawShadowDiscs(const std::vector<ShadowDisc>& discs);
+    // The sun's shadow map (tiers that map shadows): between beginShadowPass and endShadowPass, each
+    // caster is drawn into the map's depth as the light sees it through `lightViewProjection`; the
+    // lit meshes drawn after it, until the frame ends, are shadowed where the map says so. Call it
+    // before the camera it serves; it leaves the camera to be set again.
+    void beginShadowPass(const Mat4& lightViewProjection);
+    void drawShadowCaster(MeshHandle mesh, const Mat4& model);
+    void endShadowPass();
+    static constexpr int shadowMapSize = 1024; // texels along each side of the map
+    // Waits until the GPU has carried out everything drawn so far (a measurement's end).
+    void finish();
 
     // --- 2D ---
     // An image in `rect`: the sprite (see SpriteCatalog; empty for a plain rectangle) times `color`,
