@@ -988,6 +988,18 @@ struct Renderer::State {
         gl.DepthMask(GL_TRUE);
     }
 
+    // preloadMeshShaders' share for the look: the blob shadows' draw (a disc of no size), and at a
+    // tier that maps shadows each mesh state again in its shadowed variant (`drawWarm` draws it).
+    template <class DrawWarm>
+    void warmLook(int step, DrawWarm drawWarm) {
+        if (step == 0) drawDiscs({ShadowDisc{Vec3{}, Vec3{}, Vec3{}, 0.0f}});
+        if (!tierMapsShadows(quality) || !shadowFbo) return;
+        const bool ready = shadowReady;
+        shadowReady = true;
+        drawWarm();
+        shadowReady = ready;
+    }
+
     void stopLook() {
         dropSceneTarget();
         if (shadowFbo) gl.DeleteFramebuffers(1, &shadowFbo);
@@ -1450,6 +1462,7 @@ void Renderer::preloadMeshShaders(int step) {
     // white texture drawn here is opaque, so the variant is forced).
     if (step == 2) s.forceCutout = true;
     drawMesh(s.warmMesh, Mat4{}, look);
+    s.warmLook(step, [&] { drawMesh(s.warmMesh, Mat4{}, look); });
     s.forceCutout = false;
 }
 

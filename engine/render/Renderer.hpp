@@ -155,7 +155,8 @@ public:
     void preloadText(std::string_view utf8, const TextStyle& style);
     // Between beginFrame and endFrame: draws nothing visible, but with each mesh shader variant in
     // each state a mesh draw can need (opaque, cut-out, translucent) under the fog set now, so that a
-    // software renderer compiles them now rather than in the frame that first shows such a mesh.
+    // software renderer compiles them now rather than in the frame that first shows such a mesh
+    // (and the blob shadows' draw, and at a tier that maps shadows the shadowed variants).
     // `step` picks one of meshShaderSteps, so the cost can be spread over frames.
     static constexpr int meshShaderSteps = 3;
     void preloadMeshShaders(int step);
