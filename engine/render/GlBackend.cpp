@@ -99,8 +99,7 @@ namespace {
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                             \
     X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                                                     \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                       \
-    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
-    X(PFNGLCOLORMASKPROC, ColorMask)
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)
 
 struct Gl {
 #define VILLAGE_GL_MEMBER(type, name) type name = nullptr;
@@ -270,10 +269,7 @@ void main() {
 }
 )";
 const char* shadowFragmentShader = R"(#version 300 es
-precision mediump float;
-out vec4 outColor;
 void main() {
-    outColor = vec4(1.0);
 }
 )";
 
