@@ -134,7 +134,7 @@ TEST_F(LookPassesTest, ABlobShadowDarkensTheGroundMostAtItsCentreAndNotPastItsRi
     // 10 m up with a 50-degree view: 240 pixels span about 9.3 m, so a metre is about 26 pixels.
     const int metre = 26;
     const int lit = rgb(bare, cx, cy)[1];
-    EXPECT_NEAR(rgb(shadowed, cx, cy)[1], lit / 2, 3) << "the centre";
+    EXPECT_NEAR(rgb(shadowed, cx, cy)[1], lit * 0.5, 3) << "the centre";
     const int halfway = rgb(shadowed, cx + metre, cy)[1]; // halfway to the rim along `across`
     EXPECT_GT(halfway, lit / 2 + 3);
     EXPECT_LT(halfway, lit - 3);
