@@ -450,11 +450,15 @@ GARAGE = {
 }
 
 
+# The figure's shadow on the ground at the default quality tier (the tiers with a sun shadow map ignore it).
+BLOB_SHADOW = {"type": "BlobShadow", "size": [0.8, 0.7], "offset": [0, 0, 0], "darkness": 0.45}
+
+
 def garage_template(name, root_name, look, extras):
     # The garage camera looks along +z at the figure: the figure turns round to face it.
     figure = {"name": "Figure", "rotation": [0, 180, 0], "children": local_objects(figure_parts(look), extras)}
     return {"template": "garage/" + name,
-            "root": {"name": root_name, "components": [animator()], "children": [figure]}}
+            "root": {"name": root_name, "components": [BLOB_SHADOW, animator()], "children": [figure]}}
 
 
 # Enemies: one theme a set, so that a set is known at a glance.

@@ -317,7 +317,10 @@ def bike(kind):
                 "bounceFrequency": 1.4, "roughness": 0.01}
     sway = dict({"type": "VehicleSway", "response": 5}, **sway)
     lean = pivot("Lean", [0, 0, 0], [rear, front] + parts, [sway], rot=[0, 90, 0])
-    return {"template": f"garage/bike_{kind}", "root": {"name": "Bike", "children": [lean]}}
+    # Its shadow on the ground at the default quality tier (the shadow-mapped tiers ignore it).
+    shadow = {"type": "BlobShadow", "size": [2.1, 0.75] if kind == "cruiser" else [2.0, 0.7], "offset": [0, 0, 0],
+              "darkness": 0.45}
+    return {"template": f"garage/bike_{kind}", "root": {"name": "Bike", "components": [shadow], "children": [lean]}}
 
 
 def mission(name, model):
@@ -364,8 +367,10 @@ def garage_tractor():
     for p in parts:
         if p["name"] == "Bonnet":
             p["name"] = "Hood"
+    shadow = {"type": "BlobShadow", "size": [3.0, 1.9], "offset": [0, 0, 0], "darkness": 0.45}
     return TEMPLATES / "garage" / "tractor.json", {"template": "garage/tractor",
-                                                    "root": {"name": "Tractor", "children": parts}}
+                                                    "root": {"name": "Tractor", "components": [shadow],
+                                                             "children": parts}}
 
 
 def dump(value, indent=0):
