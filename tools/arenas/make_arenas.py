@@ -645,8 +645,20 @@ ARENAS = [("old_mill", old_mill), ("crossroads", crossroads), ("farm", farm), ("
           ("camp", camp), ("square", square)]
 
 
+def emit(o, depth):
+    """One object a line, its children indented below it: compact, and still a readable diff."""
+    pad = " " * depth
+    head = {k: v for k, v in o.items() if k != "children"}
+    text = json.dumps(head, separators=(", ", ": "))
+    if "children" not in o:
+        return pad + text
+    inner = ",\n".join(emit(c, depth + 1) for c in o["children"])
+    return pad + text[:-1] + ', "children": [\n' + inner + "\n" + pad + "]}"
+
+
 def render(build):
-    return json.dumps(build(), indent=1) + "\n"
+    a = build()
+    return '{"template": "%s", "root":\n%s\n}\n' % (a["template"], emit(a["root"], 1))
 
 
 def main(argv):
