@@ -148,9 +148,15 @@ def tree_line(name, side, z0, z1, step, x0, seed, kind="round", crown="combat_le
 
 
 def far_ground(z0=-300.0, z1=700.0, name="FarGround"):
-    """The land beyond the walls, just under the level's own grass (look only)."""
+    """The land beyond the walls, beside the level's own grass and past its end, never under it: a
+    software rasteriser shades every covered pixel of every layer (look only)."""
     depth = z1 - z0
-    return part(name, "plane", "combat_far_grass", [0, -0.15, (z0 + z1) / 2], [700, 1, depth])
+    mid = (z0 + z1) / 2
+    parts = [part("Left", "plane", "combat_far_grass", [-190, -0.05, mid], [320, 1, depth]),
+             part("Right", "plane", "combat_far_grass", [190, -0.05, mid], [320, 1, depth])]
+    if z1 > 400:
+        parts.append(part("Beyond", "plane", "combat_far_grass", [0, -0.05, (400 + z1) / 2], [60, 1, z1 - 400]))
+    return group(name, [0, 0, 0], parts)
 
 
 def house(name, pos, size, yaw=0, wall="combat_plaster", roof="combat_roof_red", door_side=-1):
@@ -244,8 +250,8 @@ def old_mill():
             fence("FenceFar", [13.4, 0, 230], 40, yaw=90, posts=5),
             tree("Oak", [-16, 0, 205], 8),
             tree("Elm", [17, 0, 250], 7),
-            tree_line("TreesLeft", -1, 40, 400, 40, 38, 1),
-            tree_line("TreesRight", 1, 20, 400, 45, 40, 2),
+            tree_line("TreesLeft", -1, 40, 330, 60, 38, 1),
+            tree_line("TreesRight", 1, 20, 330, 68, 40, 2),
         ]),
     ])
 
@@ -322,8 +328,8 @@ def crossroads():
             box("HedgeRightFar", "combat_hedge", [15.5, 0.7, 270], [1.4, 1.4, 100]),
             tree("Chestnut", [-19, 0, 160], 8),
             tree("Ash", [-20, 0, 196], 7),
-            tree_line("TreesLeft", -1, 30, 400, 38, 38, 3),
-            tree_line("TreesRight", 1, 10, 400, 42, 40, 4),
+            tree_line("TreesLeft", -1, 30, 330, 57, 38, 3),
+            tree_line("TreesRight", 1, 10, 330, 63, 40, 4),
         ]),
     ])
 
@@ -387,8 +393,8 @@ def farm():
             part("CropsRight", "plane", "combat_crop", [21.5, 0.012, 110], [15, 1, 60]),
             part("Ploughed", "plane", "combat_field", [21.5, 0.012, 270], [15, 1, 80]),
             tree("Walnut", [-20, 0, 208], 8),
-            tree_line("TreesLeft", -1, 40, 400, 42, 38, 5),
-            tree_line("TreesRight", 1, 30, 400, 44, 40, 6),
+            tree_line("TreesLeft", -1, 40, 330, 63, 38, 5),
+            tree_line("TreesRight", 1, 30, 330, 66, 40, 6),
         ]),
     ])
 
@@ -471,10 +477,10 @@ def bridge():
             crate("Crate", [-8.5, 0, 203], yaw=20),
         ]),
         group("Country", [0, 0, 0], [
-            tree_line("TreesLeft", -1, 30, 160, 32, 38, 7),
-            tree_line("TreesRight", 1, 20, 160, 35, 40, 8),
-            tree_line("TreesLeftFar", -1, 210, 400, 38, 38, 9),
-            tree_line("TreesRightFar", 1, 215, 400, 40, 40, 10),
+            tree_line("TreesLeft", -1, 30, 160, 48, 38, 7),
+            tree_line("TreesRight", 1, 20, 160, 52, 40, 8),
+            tree_line("TreesLeftFar", -1, 210, 330, 57, 38, 9),
+            tree_line("TreesRightFar", 1, 215, 330, 60, 40, 10),
         ]),
     ])
 
@@ -569,8 +575,8 @@ def camp():
             tree("PineA", [-17, 0, 150], 9, "combat_pine", "pine"),
             tree("PineB", [18, 0, 160], 10, "combat_pine", "pine"),
             tree("PineC", [17, 0, 240], 9, "combat_pine", "pine"),
-            tree_line("PinesLeft", -1, 20, 400, 30, 37, 11, "pine", "combat_pine"),
-            tree_line("PinesRight", 1, 10, 400, 32, 38, 12, "pine", "combat_pine"),
+            tree_line("PinesLeft", -1, 20, 330, 45, 37, 11, "pine", "combat_pine"),
+            tree_line("PinesRight", 1, 10, 330, 48, 38, 12, "pine", "combat_pine"),
         ]),
     ])
 
@@ -635,8 +641,8 @@ def square():
             house("CottageRight", [20, 0, 150], [6, 3.4, 6], yaw=90, wall="combat_plaster_warm"),
             house("CottageBeyond", [21, 0, 262], [6, 3.6, 7], yaw=90, roof="combat_roof_dark"),
             tree("Lime", [-18, 0, 245], 8),
-            tree_line("TreesLeft", -1, 30, 400, 40, 38, 13),
-            tree_line("TreesRight", 1, 20, 400, 44, 40, 14),
+            tree_line("TreesLeft", -1, 30, 330, 60, 38, 13),
+            tree_line("TreesRight", 1, 20, 330, 66, 40, 14),
         ]),
     ])
 
