@@ -15,10 +15,10 @@ The rules every arena keeps (the combat scenarios and tests/game/content/CombatL
 - Solid parts are boxes (a BoxCollider and a NavObstacle of the same size), at most 3.3 m tall: the
   wall test casts at 3.5 m from x = -25 and must meet the level's own walls, and nothing needs to be
   taller to stop a rider or a walker. What stands higher (a tower, a roof, sails) is look only.
-- Solid parts keep 2 m from every enemy, mover and spawner point they could shut in, so that each of
-  them still stands on the navigation mesh and reaches the player.
-- The low cover (hay, crates, sacks, walls about 1.1 m) stands lower than the on-foot eye (1.65 m): it
-  shapes how the enemies come, and a level shot passes over it.
+- Solid parts keep 2 m from every enemy, mover and spawner point, so that each of them still stands
+  on the navigation mesh and has a path to the rider (the content test walks every one).
+- Most cover (hay, sacks, walls: 0.9 to 1.4 m) stands lower than the on-foot eye (1.65 m): it shapes
+  how the enemies come and a level shot passes over it; crate stacks, carts and buildings hide a walker.
 """
 import json
 import math
