@@ -516,6 +516,11 @@ def main():
         if load_times(d):
             frames_pass(d, 180)
             play_chase(d, out)
+            # Every clip and the music decode in the page as on a desktop: a sound the page's
+            # libraries cannot read says so in an error line, and plays nothing.
+            errors = [l for l in d.execute_script("return Module.villageOutput") if "error" in l]
+            check(not errors, "the game reports no error through the menus and the chase%s"
+                  % "".join("\n    " + l for l in errors[:10]))
         scenarios(d, url)
     finally:
         d.quit()
