@@ -415,9 +415,11 @@ def figures(path, root, out):
                           % (t["first_frame_ms"], t["menu_ms"], t["splash_game_s"]))
             finally:
                 d.quit()
-        for k in ("first_frame_ms", "menu_ms", "splash_game_s"):
-            if loads:
-                lines.append("%s %.3f" % (k, sorted(t[k] for t in loads)[len(loads) // 2]))
+        if loads:
+            # The visit of the median main menu, all three figures from it: the splash's length and
+            # the menu's time belong together.
+            median = sorted(loads, key=lambda t: t["menu_ms"])[len(loads) // 2]
+            lines += ["%s %.3f" % (k, median[k]) for k in ("first_frame_ms", "menu_ms", "splash_game_s")]
         d = browser()
         try:
             d.get(url)
