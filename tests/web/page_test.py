@@ -122,7 +122,7 @@ def touch(d, fx, fy):
     frames_pass(d, 2)
 
 
-def press(d, line, seconds=10):
+def press(d, line, seconds=30):
     """Touches where the game says the press line would: once the button is pressable there (a card
     or an entrance may still cover it). Returns '' or why it could not."""
     end = time.time() + seconds
@@ -516,7 +516,7 @@ def main():
         check(before != "" and after == before, "a reload reads the store back as it was left")
 
         if load_times(d):
-            frames_pass(d, 180)
+            # No wait for the splash ad's card here: the press lines wait until their button is on top.
             play_chase(d, out)
             # Every clip and the music decode in the page as on a desktop: a sound the page's
             # libraries cannot read says so in an error line, and plays nothing.
