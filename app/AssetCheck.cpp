@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "app/Runtime.hpp"
+#include "engine/anim/AnimLibrary.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/data/ComponentType.hpp"
+#include "engine/data/SceneDef.hpp"
 #include "engine/data/SceneFiles.hpp"
 #include "engine/graphics/Materials.hpp"
+#include "engine/graphics/Models.hpp"
+#include "engine/graphics/PrimitiveMesh.hpp"
 #include "engine/render/SpriteCatalog.hpp"
 #include "engine/services/Settings.hpp"
 #include "engine/timeline/TimelineLibrary.hpp"
@@ -43,6 +48,27 @@ void logAll(std::string_view prefix, const std::vector<std::string>& errors) {
     for (const std::string& e : errors) engine::Log::error(std::string(prefix) + e);
 }
 
+// A MeshRenderer's mesh names a primitive or a model: the loader takes any string, and a bad name
+// would otherwise surface only when the object first goes live in play.
+void checkMeshName(const engine::FieldDef& field, const std::string& typeName) {
+    if (typeName != "MeshRenderer" || !field.field || field.field->name != "mesh") return;
+    const engine::Value& v = field.value.constant;
+    if (v.kind != engine::Value::Kind::String || v.text.empty() || engine::primitiveMeshNamed(v.text)) return;
+    std::string why;
+    if (!engine::Models::find(v.text, &why))
+        engine::Log::error("scene: " + field.where + ": no mesh \"" + v.text +
+                           "\" (expected box, plane, sphere, cylinder, cone, capsule or a model: " + why +
+                           ")");
+}
+
+void checkMeshNames(const engine::NodeDef& node) {
+    for (const engine::ComponentDef& c : node.components)
+        for (const engine::FieldDef& f : c.fields) checkMeshName(f, c.type ? c.type->name : "");
+    for (const engine::ComponentOverride& o : node.componentOverrides)
+        for (const engine::FieldDef& f : o.fields) checkMeshName(f, o.type ? o.type->name : "");
+    for (const engine::NodeDef& child : node.children) checkMeshNames(child);
+}
+
 } // namespace
 
 int AssetCheck::run(const std::string& assets) {
@@ -54,12 +80,16 @@ int AssetCheck::run(const std::string& assets) {
     });
     Runtime::registerTypes();
     engine::TimelineLibrary::setAssetRoot(assets); // scene fields may name timelines
+    engine::AnimLibrary::setAssetRoot(assets);
     const fs::path root(assets);
     int files = 0;
 
     // Materials first: scene fields that name a material are checked against them.
     files += static_cast<int>(namesUnder(root / "materials", ".json").size());
     engine::Materials::load(assets);
+    // Models next, every variant built: a scene's MeshRenderer that names one then finds it built.
+    files += engine::Models::checkAll(assets);
+    engine::Models::setAssetRoot(assets);
 
     engine::SceneFiles scenes(assets);
     engine::SceneIndex index;
@@ -69,7 +99,8 @@ int AssetCheck::run(const std::string& assets) {
         for (const auto& [name, file] : index.scenes) {
             ++files;
             found.clear();
-            scenes.scene(assets + "/scenes/" + file, found);
+            if (auto scene = scenes.scene(assets + "/scenes/" + file, found))
+                for (const engine::NodeDef& node : scene->objects) checkMeshNames(node);
             logAll("scene: ", found);
         }
         if (!index.file(index.first))
@@ -80,7 +111,7 @@ int AssetCheck::run(const std::string& assets) {
     for (const std::string& name : namesUnder(root / "templates", ".json")) {
         ++files;
         found.clear();
-        scenes.findTemplate(name, found);
+        if (auto t = scenes.findTemplate(name, found)) checkMeshNames(t->root);
         logAll("scene: ", found);
     }
 
@@ -95,6 +126,13 @@ int AssetCheck::run(const std::string& assets) {
         found.clear();
         engine::TimelineLibrary::parseFile((root / "timelines" / (name + ".json")).string(), name, found);
         logAll("timeline: ", found);
+    }
+
+    for (const std::string& name : namesUnder(root / "anims", ".json")) {
+        ++files;
+        found.clear();
+        engine::AnimLibrary::parseFile((root / "anims" / (name + ".json")).string(), name, found);
+        logAll("anim: ", found);
     }
 
     ++files;

@@ -1,6 +1,8 @@
 // app/Options.cpp — strict parsing: an unknown option or a bad value is an error, never ignored.
 #include "app/Options.hpp"
 
+#include "engine/render/QualityTier.hpp"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,8 +20,8 @@ const char* usageText() {
     return "usage: village [--headless] [--frames N] [--scenario FILE] [--assets DIR] [--prefs PATH]\n"
            "               [--seed N] [--step SECONDS] [--log FILE|-] [--verbose] [--fullscreen]\n"
            "               [--screenshot FILE [--after SECONDS]] [--shots DIR] [--window WxH]\n"
-           "               [--frame-stats FILE] [--monkey SEED] [--record FILE] [--check] [--help]\n"
-           "               [--version]\n";
+           "               [--frame-stats FILE] [--monkey SEED] [--record FILE] [--quality NAME]\n"
+           "               [--check] [--help] [--version]\n";
 }
 
 const char* helpText() {
@@ -48,6 +50,10 @@ const char* helpText() {
         "  --frame-stats FILE  write a window run's frame pacing to FILE at its end\n"
         "  --monkey SEED       headless with --frames N: random presses on every screen\n"
         "  --record FILE       write the run to FILE as a scenario that replays it (fixed 60 Hz step)\n"
+        "  --quality NAME      the look: low (blob shadows; the default), medium (low with smoothed\n"
+        "                      edges), high (medium with the sun's shadow map), or auto (measured\n"
+        "                      at start in free play; low in scenario and screenshot runs); default:\n"
+        "                      the settings' \"quality\" (auto)\n"
         "  --check             read every asset file, report every error, exit 1 on any\n"
         "  --help              this text (also -h)\n"
         "  --version           the game's version\n";
@@ -119,6 +125,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                                   : a == "--record"     ? o.record
                                                         : o.frameStats;
             target = v;
+        } else if (a == "--quality") {
+            const char* v = value("a quality tier (low, medium, high or auto)");
+            if (!v) return std::nullopt;
+            if (std::string_view(v) != "auto" && !engine::qualityTierNamed(v)) {
+                error = "--quality needs low, medium, high or auto, found " + std::string(v);
+                return std::nullopt;
+            }
+            o.quality = v;
         } else if (a == "--window") {
             const char* v = value("a size such as 2400x1080");
             if (!v) return std::nullopt;

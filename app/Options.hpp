@@ -29,7 +29,8 @@ struct Options {
     bool check = false;   // --check: read every asset file, report every error, exit
     bool monkey = false;  // --monkey SEED: the seeded monkey plays (headless only)
     unsigned long long monkeySeed = 0;
-    std::string record; // --record FILE: the run written as a scenario that replays it
+    std::string record;  // --record FILE: the run written as a scenario that replays it
+    std::string quality; // --quality NAME: a quality tier's name or "auto"; empty: the settings' choice
 };
 
 // Parses argv; on an error returns nullopt with the message in `error` (the caller prints the usage).

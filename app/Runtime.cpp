@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/anim/AnimLibrary.hpp"
+#include "engine/anim/AnimTypes.hpp"
 #include "engine/audio/AudioDeviceOpening.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/AudioTypes.hpp"
@@ -14,6 +16,7 @@
 #include "engine/data/SceneLoader.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/Materials.hpp"
+#include "engine/graphics/Models.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/nav/NavSystem.hpp"
 #include "engine/nav/NavTypes.hpp"
@@ -52,6 +55,7 @@ void registerEngineTypes() {
     engine::registerParticleTypes();
     engine::registerGraphicsTypes();
     engine::registerAudioTypes();
+    engine::registerAnimTypes();
 }
 } // namespace
 
@@ -90,7 +94,9 @@ bool Runtime::boot() {
     }
     registerTypes();
     engine::TimelineLibrary::setAssetRoot(config_.assets);
-    engine::Materials::load(config_.assets); // shared for the process; reset with the statics on restart
+    engine::AnimLibrary::setAssetRoot(config_.assets);
+    engine::Materials::load(config_.assets);      // shared for the process; reset with the statics on restart
+    engine::Models::setAssetRoot(config_.assets); // built as scenes name them, kept across restarts
     audio_ = audioOpening_ ? std::make_unique<engine::AudioSystem>(config_.assets, std::move(audioOpening_))
                            : std::make_unique<engine::AudioSystem>(config_.assets, config_.headless);
     audio_->setSuspended(inBackground_); // a boot again (after the attract mode) while out of sight

@@ -4,9 +4,11 @@
 #include "app/AssetPaths.hpp"
 #include "app/Runtime.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Statics.hpp"
 #include "engine/core/World.hpp"
 #include "engine/graphics/FrameRenderer.hpp"
+#include "engine/graphics/QualityProbe.hpp"
 #include "engine/graphics/SceneGraphics.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/Screen.hpp"
@@ -15,6 +17,7 @@
 #include "engine/platform/Window.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/services/Services.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +83,7 @@ void WindowLoop::hook(Runtime& runtime) {
 WindowLoop::~WindowLoop() {
     // The runtime's hooks call into this loop: end the run while it is still here.
     runtime_->shutdown();
+    probe_.reset(); // its meshes go before the renderer
     runtime_->setScreenshotter({});
     if (stats_) {
         if (stats_->write(statsFile_))
@@ -95,6 +99,7 @@ void WindowLoop::recordFrameStats(const std::string& file) {
 }
 
 void WindowLoop::startRun() {
+    settleQuality();
     engine::World& world = runtime_->world();
     scene_ = std::make_unique<engine::SceneGraphics>(world);
     if (!attractStopped_) frame_->attach(world, &runtime_->ui());
@@ -117,6 +122,7 @@ void WindowLoop::present() {
     if (!loadedScene || !presented_) {
         window_->swap();
         presented_ = true;
+        if (probe_) probeQuality();
     }
     readEvents();
     if (stats_)
@@ -241,6 +247,8 @@ void WindowLoop::beginPlay(long frames, const std::string& shot, double after) {
 #endif
     frameLimit_ = frames;
     framesPlayed_ = 0;
+    if (autoQuality_ && frames < 0 && shot.empty() && !runtime_->config().recording && !probe_)
+        probe_ = std::make_unique<engine::QualityProbe>(*renderer_);
     shot_ = shot;
     shotAfter_ = after;
     playStatus_ = 0;
@@ -281,6 +289,33 @@ bool WindowLoop::playFrame() {
         return false;
     }
     return true;
+}
+
+void WindowLoop::settleQuality() {
+    if (qualitySettled_) return;
+    qualitySettled_ = true;
+    const std::string name =
+        requestedQuality_.empty() ? runtime_->services().settings().quality : requestedQuality_;
+    if (std::optional<engine::QualityTier> tier = engine::qualityTierNamed(name))
+        renderer_->setQuality(*tier);
+    else
+        autoQuality_ = true; // "auto": the settings and the options let nothing else through
+}
+
+void WindowLoop::probeQuality() {
+    // From the third shown frame: the first ones load and show the splash screen.
+    if (framesPlayed_ < 3) return;
+    if (probe_->step()) return;
+    std::string line = "village: quality: a probe frame takes";
+    for (engine::QualityTier t : engine::allQualityTiers()) {
+        char ms[32];
+        std::snprintf(ms, sizeof ms, " %.1f ms", probe_->costMs(t));
+        line += std::string(t == engine::allQualityTiers().front() ? "" : ",") + ms + " at " +
+                std::string(engine::qualityTierName(t));
+    }
+    line += "; drawing at " + std::string(engine::qualityTierName(renderer_->quality()));
+    engine::Log::write(line);
+    probe_.reset();
 }
 
 void WindowLoop::passLifecycle() {

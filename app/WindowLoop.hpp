@@ -12,6 +12,7 @@
 
 namespace engine {
 class FrameRenderer;
+class QualityProbe;
 class Renderer;
 class SceneGraphics;
 class Window;
@@ -73,6 +74,13 @@ public:
     // scenario is the only player. The scenario's exit status.
     int playScenario(const std::string& file);
 
+    // The quality tier asked for on the command line (a tier's name, "auto", or empty for the
+    // settings' "quality"), settled when the first run starts: a tier's name is drawn at from then on;
+    // "auto" measures the tiers behind the splash screen in free play (see QualityProbe) and draws
+    // at the default tier in every other run (a scenario's, a screenshot's, a frame-limited or
+    // recorded one), so that their pictures do not depend on the machine.
+    void requestQuality(const std::string& name) { requestedQuality_ = name; }
+
     // Measures every presented frame from now on (see FrameStats) and writes the summary to `file`
     // when the loop closes.
     void recordFrameStats(const std::string& file);
@@ -93,6 +101,8 @@ private:
     void present();
     void readEvents();
     void passLifecycle(); // the lifecycle events read since the last call, to the runtime
+    void settleQuality(); // the look's tier, at the first run's start
+    void probeQuality();  // one probe frame while the automatic choice is measured
 
     Runtime* runtime_; // the player's, or the attract mode's while the tour plays
     std::unique_ptr<engine::Window> window_;
@@ -116,6 +126,10 @@ private:
     double shotAfter_ = 0;
     bool mayAttract_ = false;
     int playStatus_ = 0;
+    std::string requestedQuality_;
+    bool qualitySettled_ = false;
+    bool autoQuality_ = false;                    // the tier is to be measured in free play
+    std::unique_ptr<engine::QualityProbe> probe_; // while it measures
     std::unique_ptr<FrameStats> stats_;
     std::string statsFile_;
 };

@@ -1,6 +1,7 @@
 // app/main.cpp — the village executable: command line, then a scenario, the headless loop or the window.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AssetCheck.hpp"
@@ -37,14 +38,16 @@ EM_JS(void, syncStore, (), {
 });
 
 // For the page's tests and measurements: the frames run, when the first ended, the scene shown and
-// when each scene first showed.
-EM_JS(void, notePageScene, (const char* name), {
+// when each scene first showed (the page's clock in ms, and the game's own clock in s: the splash's
+// length is the game's, the rest of the page's time is the page's).
+EM_JS(void, notePageScene, (const char* name, double gameTime), {
     Module.villageFrames = (Module.villageFrames || 0) + 1;
+    Module.villageGameTime = gameTime;
     if (Module.villageFrames == 1) Module.villageFirstFrameMs = performance.now();
     var scene = UTF8ToString(name);
     if (scene != Module.villageScene) {
         Module.villageScene = scene;
-        Module.villageScenes = (Module.villageScenes || []).concat([[scene, performance.now()]]);
+        Module.villageScenes = (Module.villageScenes || []).concat([[scene, performance.now(), gameTime]]);
     }
 });
 
@@ -53,8 +56,9 @@ EM_JS(void, notePageEnd, (int status), {
 });
 
 void notePage(village::Runtime& runtime) {
-    const std::string scene = runtime.running() ? runtime.world().sceneName() : std::string();
-    notePageScene(scene.c_str());
+    const bool running = runtime.running();
+    const std::string scene = running ? runtime.world().sceneName() : std::string();
+    notePageScene(scene.c_str(), running ? runtime.world().unscaledTime() : 0.0);
 }
 
 void pageFrame(void*) {
@@ -80,6 +84,28 @@ void pageFrame(void*) {
 // here, from the page's own event, once the platform layer has queued that event.
 extern "C" EMSCRIPTEN_KEEPALIVE void villageFrameNow() {
     if (pagePlay) pageFrame(nullptr);
+}
+
+// For the page's tests, which touch the screen as a player does: where the scenario line LINE ("press
+// MainMenuUI.btn_Play") would touch in free play now, as "X Y" fractions of the screen's width and
+// height, or "error: ..." when it could not. The tests then touch there through the browser, so they
+// follow the interface wherever its layout puts a button.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* villageWhereToPress(const char* line) {
+    static std::string answer;
+    if (!pagePlay || !pagePlay->runtime->running()) return "error: the game is not running";
+    village::ScenarioRunner runner(*pagePlay->runtime);
+    std::string found;
+    std::optional<engine::Vec2> at = runner.pressPoint(line, found);
+    if (!at) {
+        answer = "error: " + found;
+    } else {
+        const engine::Vec2 s = engine::Screen::toScenario(*at);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.5f %.5f", s.x / engine::Screen::referenceWidth,
+                      s.y / engine::Screen::referenceHeight);
+        answer = text;
+    }
+    return answer.c_str();
 }
 #endif
 
@@ -187,6 +213,7 @@ int main(int argc, char** argv) {
             window =
                 WindowLoop::open(*runtime, options->fullscreen, options->windowWidth, options->windowHeight);
         if (window && !options->frameStats.empty()) window->recordFrameStats(options->frameStats);
+        if (window) window->requestQuality(options->quality);
         if (!options->headless && !window) {
             status = 2;
         } else if (!runtime->boot()) {

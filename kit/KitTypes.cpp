@@ -1,6 +1,7 @@
 // kit/KitTypes.cpp — the kit's registrations: each folder registers what lives in it.
 #include "kit/KitTypes.hpp"
 
+#include "kit/anim/AnimKitTypes.hpp"
 #include "kit/enemy/EnemyTypes.hpp"
 #include "kit/fps/FpsTypes.hpp"
 #include "kit/hud/HudTypes.hpp"
@@ -15,6 +16,7 @@ void registerKitTypes() {
     registerHudTypes();
     registerFpsTypes();
     registerEnemyTypes();
+    registerAnimKitTypes();
 }
 
 } // namespace kit

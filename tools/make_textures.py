@@ -275,6 +275,30 @@ def bar_sprite(width=256, height=32):
     return rows
 
 
+def sky(width=256, height=128):
+    """The sky dome's picture: u once around, v from the horizon (bottom row) to the zenith (top row).
+    A pale haze at the horizon deepening to blue overhead, and fair-weather clouds in a band above
+    the hills; the noise wraps, so the seam where u meets itself does not show."""
+    noise = fractal(41, octaves=4, base=4)
+    haze, mid, zenith = (218, 232, 241), (146, 194, 238), (86, 144, 221)
+    rows = []
+    for y in range(height):
+        v = 1 - y / (height - 1)
+        t = max(0.0, v - 0.03)
+        base = mix(haze, mid, min(1.0, t / 0.3)) if t < 0.3 else mix(mid, zenith, min(1.0, (t - 0.3) / 0.6))
+        row = []
+        for x in range(width):
+            u = x / width
+            band = max(0.0, min(1.0, (v - 0.05) / 0.06)) * max(0.0, min(1.0, (0.62 - v) / 0.2))
+            n = noise(u, v * 0.5)
+            cover = max(0.0, min(1.0, (n - 0.52) / 0.12)) * band
+            # Lit from above: the clouds' undersides a touch greyer.
+            cloud = mix((226, 231, 238), (252, 252, 253), min(1.0, max(0.0, (n - 0.52) / 0.2)))
+            row.append(rgb(mix(base, cloud, cover * 0.92)))
+        rows.append(row)
+    return rows
+
+
 def main():
     game = os.path.join(ROOT, "assets", "textures")
     for name, make in [
@@ -288,6 +312,7 @@ def main():
         ("bricks", bricks),
         ("leaves", leaves),
         ("bark", bark),
+        ("sky", sky),
         ("tractor_skin0", lambda: tractor_skin((52, 140, 60), (240, 200, 40))),
         ("tractor_skin1", lambda: tractor_skin((200, 40, 36), (245, 245, 240))),
     ]:

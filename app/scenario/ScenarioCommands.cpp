@@ -110,10 +110,17 @@ bool ScenarioCommands::adsCommand(const Command& cmd, std::string& found) {
 // ---------------------------------------------------------------- commands
 
 bool ScenarioCommands::press(const Command& cmd, std::string& found) {
+    std::optional<engine::Vec2> center = pressPoint(cmd, found);
+    if (!center) return false;
+    touch(*center);
+    return true;
+}
+
+std::optional<engine::Vec2> ScenarioCommands::pressPoint(const Command& cmd, std::string& found) const {
     Resolved target = references_.resolve(cmd.ref);
     if (!target) {
         found = target.error;
-        return false;
+        return std::nullopt;
     }
     engine::Value arg = toValue(cmd.arg);
     const engine::Value* argp = cmd.arg.kind == Literal::Kind::None ? nullptr : &arg;
@@ -138,17 +145,16 @@ bool ScenarioCommands::press(const Command& cmd, std::string& found) {
     if (!chosen) {
         found = "no pressable button calls " + cmd.ref.text + "." + cmd.method +
                 (argp ? " " + cmd.arg.describe() : "") + (seen.empty() ? "" : "; found " + seen);
-        return false;
+        return std::nullopt;
     }
     engine::Vec2 center = ui.center(chosen->object());
     engine::UiHit hit = ui.topmostAt(center);
     if (hit.button != chosen) {
         found = "the touch at the centre of " + ScenarioReferences::pathOf(chosen->object()) + " goes to " +
                 hit.describe();
-        return false;
+        return std::nullopt;
     }
-    touch(center);
-    return true;
+    return center;
 }
 
 void ScenarioCommands::touch(engine::Vec2 at) {

@@ -2,6 +2,7 @@
 // touches, keys and pad input, calls, the store, the ad network and the checks' waits.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/scenario/Scenario.hpp"
@@ -21,6 +22,9 @@ public:
     // False, with `found` set, when the command failed or its check did not hold.
     bool execute(const Command& cmd, std::string& found);
     void copyThrough(const Command& cmd); // a test aid that ran, to the recorder (--record)
+    // Where a `press` line would touch (the button's centre, reference pixels), touching nothing; empty,
+    // with `found` set, when it would fail.
+    std::optional<engine::Vec2> pressPoint(const Command& cmd, std::string& found) const;
 
 private:
     bool adsCommand(const Command& cmd, std::string& found);

@@ -32,6 +32,20 @@ int ScenarioRunner::run(const Scenario& scenario) {
     return 0;
 }
 
+std::optional<engine::Vec2> ScenarioRunner::pressPoint(const std::string& line, std::string& found) {
+    ParseError error;
+    std::optional<Scenario> one = parseScenario(line + "\n", "press", error);
+    if (!one) {
+        found = error.describe();
+        return std::nullopt;
+    }
+    if (one->commands.size() != 1 || one->commands[0].kind != Command::Kind::Press) {
+        found = "not one press line: " + line;
+        return std::nullopt;
+    }
+    return commands_.pressPoint(one->commands[0], found);
+}
+
 int runScenarioFile(Runtime& runtime, const std::string& file) {
     // Far above any script a person writes; /dev/zero or a runaway generator stops here.
     constexpr size_t kMaxScenarioBytes = size_t(64) << 20;

@@ -1,11 +1,13 @@
 // app/scenario/ScenarioRunner.hpp — plays a scenario script against the running game and counts its checks.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/scenario/Scenario.hpp"
 #include "app/scenario/ScenarioCommands.hpp"
 #include "app/scenario/ScenarioConditions.hpp"
 #include "app/scenario/ScenarioReferences.hpp"
+#include "engine/math/Vec2.hpp"
 
 namespace village {
 
@@ -21,6 +23,10 @@ public:
     int failed() const { return failed_; }
 
     Resolved resolve(const Reference& ref) const { return references_.resolve(ref); }
+    // Where the one `press` line LINE would touch now, in reference pixels, touching nothing (a page's
+    // test touches there itself, through the browser); empty, with `found` set, when the line is not a
+    // press or its button could not be pressed.
+    std::optional<engine::Vec2> pressPoint(const std::string& line, std::string& found);
 
 private:
     Runtime& runtime_;

@@ -2,6 +2,7 @@
 #include "engine/graphics/GraphicsTypes.hpp"
 
 #include "engine/data/TypeRegistry.hpp"
+#include "engine/graphics/BlobShadow.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/FogSettings.hpp"
 #include "engine/graphics/Light.hpp"
@@ -38,6 +39,7 @@ void registerGraphicsTypes() {
     TypeRegistry::add<Camera>("Camera");
     TypeRegistry::add<Light>("Light");
     TypeRegistry::add<FogSettings>("Fog");
+    TypeRegistry::add<BlobShadow>("BlobShadow");
 }
 
 } // namespace engine

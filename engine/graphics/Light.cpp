@@ -6,10 +6,16 @@
 #include "engine/data/Reflector.hpp"
 #include "engine/graphics/SceneGraphics.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 void Light::reflect(Reflector<Light>& r) {
-    r.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+    r.field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("ambient", &Light::ambient)
+        .field("groundAmbient", &Light::groundAmbient)
+        .field("shadowRange", &Light::shadowRange);
 }
 
 DirectionalLight Light::directional() const {
@@ -17,6 +23,8 @@ DirectionalLight Light::directional() const {
     d.direction = transform().forward();
     d.color = {color.r * intensity, color.g * intensity, color.b * intensity, 1.0f};
     d.ambient = ambient;
+    d.groundAmbient = groundAmbient;
+    d.shadowRange = std::max(shadowRange, 1.0f);
     return d;
 }
 

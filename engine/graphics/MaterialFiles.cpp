@@ -39,14 +39,15 @@ public:
     // False (with an error) when the entry must be left out.
     bool parse(const Json& j, const std::string& ptr, Material& out) {
         if (!j.isObject()) return fail(ptr, j.expected("a material (an object)"));
-        static const std::set<std::string> keys = {"name",          "color",        "mainTexture",
-                                                   "textureOffset", "textureScale", "unlit"};
+        static const std::set<std::string> keys = {"name",         "color", "mainTexture", "textureOffset",
+                                                   "textureScale", "unlit", "fog"};
         bool ok = true;
         for (const std::string& key : j.keys)
             if (!keys.count(key))
-                ok = fail(ptr + "/" + Json::pointerPart(key),
-                          "unknown key \"" + key +
-                              "\" (expected name, color, mainTexture, textureOffset, textureScale, unlit)");
+                ok = fail(
+                    ptr + "/" + Json::pointerPart(key),
+                    "unknown key \"" + key +
+                        "\" (expected name, color, mainTexture, textureOffset, textureScale, unlit, fog)");
         const Json* name = j.get("name");
         if (!name)
             ok = fail(ptr, "a material needs a \"name\"");
@@ -65,6 +66,12 @@ public:
                 out.unlit = u->boolean;
             else
                 ok = fail(ptr + "/unlit", u->expected("true or false"));
+        }
+        if (const Json* f = j.get("fog")) {
+            if (f->isBool())
+                out.fog = f->boolean;
+            else
+                ok = fail(ptr + "/fog", f->expected("true or false"));
         }
         return ok;
     }

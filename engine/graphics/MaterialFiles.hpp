@@ -15,7 +15,8 @@ namespace engine {
 //     "mainTexture": "roof_tiles",      textures/roof_tiles.png under the asset root; none
 //     "textureOffset": [0, 0],          the texture is sampled at uv * textureScale + textureOffset
 //     "textureScale": [1, 1],
-//     "unlit": false }                  true: no light (fog still applies)
+//     "unlit": false,                   true: no light (fog still applies)
+//     "fog": true }                     false: never fogged (a sky; see Material::fog)
 // An entry with an unknown key, a value of the wrong kind or no name is left out with one error line
 // naming the file and the JSON pointer (and the line and column of a syntax error); so is a name that
 // an earlier entry or file already defined. A texture that is not there is reported but kept (it

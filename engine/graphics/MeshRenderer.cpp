@@ -5,6 +5,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/data/Reflector.hpp"
 #include "engine/graphics/Materials.hpp"
+#include "engine/graphics/Models.hpp"
 #include "engine/graphics/SceneGraphics.hpp"
 
 namespace engine {
@@ -29,10 +30,20 @@ std::optional<PrimitiveMesh> MeshRenderer::primitive() {
     meshResolved_ = true;
     resolvedMesh_ = mesh;
     primitive_ = mesh.empty() ? std::nullopt : primitiveMeshNamed(mesh);
-    if (!mesh.empty() && !primitive_)
+    model_ = nullptr;
+    if (mesh.empty() || primitive_) return primitive_;
+    std::string why;
+    model_ = Models::find(mesh, &why);
+    if (!model_)
         Log::error("graphics: MeshRenderer on " + pathOf(object()) + ": unknown mesh \"" + mesh +
-                   "\" (expected box, plane, sphere, cylinder, cone or capsule); it draws nothing");
+                   "\" (expected box, plane, sphere, cylinder, cone, capsule or a model: " + why +
+                   "); it draws nothing");
     return primitive_;
+}
+
+const std::shared_ptr<const Model>& MeshRenderer::model() {
+    primitive();
+    return model_;
 }
 
 const std::shared_ptr<Material>& MeshRenderer::sharedMaterial() {

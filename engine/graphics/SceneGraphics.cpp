@@ -2,6 +2,7 @@
 #include "engine/graphics/SceneGraphics.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/graphics/BlobShadow.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/FogSettings.hpp"
 #include "engine/graphics/Light.hpp"
@@ -36,6 +37,7 @@ SceneGraphics::SceneGraphics(World& world) : world_(&world) {
     for (MeshRenderer* m : world.findAll<MeshRenderer>()) add(*m);
     for (Light* l : world.findAll<Light>()) add(*l);
     for (FogSettings* f : world.findAll<FogSettings>()) add(*f);
+    for (BlobShadow* b : world.findAll<BlobShadow>()) add(*b);
 }
 
 SceneGraphics::~SceneGraphics() {
@@ -43,6 +45,7 @@ SceneGraphics::~SceneGraphics() {
     release(meshRenderers_);
     release(lights_);
     release(fogs_);
+    release(blobShadows_);
     std::erase_if(registry(), [this](const auto& entry) { return entry.second == this; });
 }
 
@@ -120,6 +123,12 @@ void SceneGraphics::add(FogSettings& f) {
 }
 void SceneGraphics::remove(FogSettings& f) {
     delist(fogs_, f);
+}
+void SceneGraphics::add(BlobShadow& b) {
+    enlist(blobShadows_, b);
+}
+void SceneGraphics::remove(BlobShadow& b) {
+    delist(blobShadows_, b);
 }
 
 } // namespace engine

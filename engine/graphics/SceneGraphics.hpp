@@ -6,6 +6,7 @@
 namespace engine {
 
 class Camera;
+class BlobShadow;
 class FogSettings;
 class Light;
 class MeshRenderer;
@@ -33,6 +34,7 @@ public:
     const std::vector<MeshRenderer*>& liveMeshRenderers() const { return meshRenderers_; }
     const std::vector<Light*>& liveLights() const { return lights_; }
     const std::vector<FogSettings*>& liveFogs() const { return fogs_; }
+    const std::vector<BlobShadow*>& liveBlobShadows() const { return blobShadows_; }
 
     // The live cameras in the order they draw: ascending depth, equal depths in creation order.
     void camerasInDrawOrder(std::vector<Camera*>& out) const;
@@ -50,6 +52,8 @@ public:
     void remove(Light& light);
     void add(FogSettings& fog);
     void remove(FogSettings& fog);
+    void add(BlobShadow& shadow);
+    void remove(BlobShadow& shadow);
 
 private:
     template <class T>
@@ -64,6 +68,7 @@ private:
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<Light*> lights_;
     std::vector<FogSettings*> fogs_;
+    std::vector<BlobShadow*> blobShadows_;
 };
 
 } // namespace engine

@@ -92,7 +92,19 @@ namespace {
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
     X(PFNGLFINISHPROC, Finish)                                                                               \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                             \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                             \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                       \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                   \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                               \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                           \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                     \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                           \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                     \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                             \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                                                     \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                       \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)
 
 struct Gl {
 #define VILLAGE_GL_MEMBER(type, name) type name = nullptr;
@@ -148,7 +160,8 @@ void main() {
 // Compiled in variants (MeshVariant) by the lines put before it: a software rasteriser pays for every
 // instruction of every fragment, so what a draw does not need is left out, not branched over.
 // VILLAGE_CUTOUT keeps the discard of fully transparent texels, for textures that have some and for
-// translucent colours; without it the depth test runs before the shader. VILLAGE_FOG adds the fog.
+// translucent colours; without it the depth test runs before the shader. VILLAGE_FOG adds the fog,
+// VILLAGE_SHADOW the sun's shadow map (sunLight, in lookFragmentFunctions).
 // VILLAGE_TEXTURE samples the main texture; a material without one is its colour alone (the white
 // texture it would sample gives exactly 1, so the picture is the same without the filtered fetch).
 const char* meshFragmentShader = R"(
@@ -161,11 +174,13 @@ uniform vec4 uColor;        // straight alpha
 uniform bool uUnlit;
 uniform vec3 uToLight;      // unit vector toward the light
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient;       // from the sky
+uniform vec3 uGroundAmbient; // from the ground
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;     // start, end
 out vec4 outColor;
+VILLAGE_LOOK_FUNCTIONS
 void main() {
 #if VILLAGE_TEXTURE
     vec4 albedo = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
@@ -176,10 +191,7 @@ void main() {
     if (albedo.a < 0.004) discard;
 #endif
     vec3 rgb = albedo.rgb;
-    if (!uUnlit) {
-        float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
-        rgb *= uAmbient + uLightColor * lambert;
-    }
+    if (!uUnlit) rgb *= sunLight(normalize(vNormal));
 #if VILLAGE_FOG
     float d = distance(vWorldPosition, uCameraPosition);
     float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
@@ -233,16 +245,149 @@ void main() {
 }
 )";
 
+// --- the look's shaders: light and shadow in the mesh shader, the shadow map's depth pass, blob
+// shadows, the edge-smoothing pass ---
+
+// Put in the mesh fragment shader where it says VILLAGE_LOOK_FUNCTIONS: the light a lit surface of
+// normal `n` receives. The ambient comes from the sky above and the ground below, blended by how far
+// the normal faces up. With VILLAGE_SHADOW the sun's share is taken from the shadow map: one
+// comparing, linearly filtered tap (the driver's 2 x 2 filter is the only softening a software
+// rasteriser can afford per fragment), the world position pushed out along the normal first so
+// that a surface does not shadow itself. Outside the map, everything is in the sun.
+const char* lookFragmentFunctions = R"(
+#if VILLAGE_SHADOW
+uniform mat4 uShadowMatrix; // world to the map: xy texture coordinates, z depth, all 0..1 inside it
+uniform highp sampler2DShadow uShadowMap;
+float sunVisible(vec3 n) {
+    vec3 s = (uShadowMatrix * vec4(vWorldPosition + n * 0.06, 1.0)).xyz;
+    if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) return 1.0;
+    return texture(uShadowMap, s);
+}
+#endif
+vec3 sunLight(vec3 n) {
+    float lambert = max(dot(n, uToLight), 0.0);
+#if VILLAGE_SHADOW
+    if (lambert > 0.0) lambert *= sunVisible(n);
+#endif
+    return mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5) + uLightColor * lambert;
+}
+)";
+
+// The shadow map's pass: depth only, as the sun sees the casters.
+const char* shadowVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+uniform mat4 uModel;
+void main() {
+    gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+const char* shadowFragmentShader = R"(#version 300 es
+void main() {
+}
+)";
+
+// Blob shadows: attributes 0 world position, 1 the place in the disc (xy -1..1 across it) and its
+// darkness (z). Premultiplied black whose alpha falls off smoothly to nothing at the rim, faded by the
+// fog as the ground under it is. Each corner is drawn a little towards the camera: the ground under
+// an object is seldom exactly where its template says (a wheel sunk into the road, a stand a few
+// centimetres high), and a disc just below the ground would be hidden by it; what stands nearer than
+// that (the object itself, a wall) still hides the disc.
+const char* discVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aDisc;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vWorldPosition;
+out vec3 vDisc;
+void main() {
+    vWorldPosition = aPosition;
+    vDisc = aDisc;
+    vec3 toEye = uCameraPosition - aPosition;
+    gl_Position = uViewProjection * vec4(aPosition + toEye * min(0.25 / max(length(toEye), 1e-3), 0.5), 1.0);
+}
+)";
+const char* discFragmentShader = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vDisc;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogRange; // start, end, 1 when the fog is on
+out vec4 outColor;
+void main() {
+    float edge = clamp(1.0 - dot(vDisc.xy, vDisc.xy), 0.0, 1.0);
+    float a = smoothstep(0.0, 1.0, edge) * vDisc.z;
+    if (uFogRange.z > 0.5) {
+        float d = distance(vWorldPosition, uCameraPosition);
+        a *= clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    }
+    outColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+// The edge-smoothing pass over the 3D picture, drawn as one triangle over the screen: where the luma
+// of the four diagonal neighbours spans little, the pixel stays as it is (most of a frame, and what
+// a software rasteriser can skip in blocks); elsewhere it is blended along the edge's direction,
+// found from the neighbours' luma, with two taps on each side, keeping the wider blend only while it
+// stays within the neighbours' luma range.
+const char* smoothVertexShader = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* smoothFragmentShader = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel; // one pixel in texture coordinates
+out vec4 outColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    // The pixel and its neighbours unfiltered (texelFetch is the cheapest read a software
+    // rasteriser has); only the blend along an edge needs filtering.
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, at, 0).rgb;
+    float lNW = luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float lNE = luma(texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float lSW = luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float lSE = luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float lM = luma(m);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.0312, lMax * 0.125)) {
+        outColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lB = luma(b);
+    outColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+}
+)";
+
+struct DiscVertex {
+    float x, y, z;
+    float u, v, darkness;
+};
+
 struct MeshUniforms {
     GLint viewProjection, uvTransform, texture, color, unlit, toLight, lightColor, ambient, cameraPosition,
         fogColor, fogRange;
+    GLint groundAmbient, shadowMatrix, shadowMap; // the look's (see lookFragmentFunctions)
 };
 
 // One linked mesh program per combination of the fragment shader's switches (see there): bit 0 fog,
-// bit 1 cutout, bit 2 texture; each linked when first used (the first frames warm them: see
-// Renderer::preloadMeshShaders), so that a start links only what it draws. The frame's uniforms (camera,
-// light, fog) are set on a program when it is first used after they change, tracked by the pass serial it
-// last had them for.
+// bit 1 cutout, bit 2 texture, bit 3 shadow map; each linked when first used (the first frames warm
+// them: see Renderer::preloadMeshShaders, and a tier that maps shadows links its own when it is set), so
+// that a start links only what it draws. The frame's uniforms (camera, light, fog) are set on a program
+// when it is first used after they change, tracked by the pass serial it last had them for.
 struct MeshVariant {
     GLuint program = 0;
     bool failed = false; // did not link (the error line is written)
@@ -252,7 +397,8 @@ struct MeshVariant {
 constexpr int meshVariantFog = 1;
 constexpr int meshVariantCutout = 2;
 constexpr int meshVariantTexture = 4;
-constexpr int meshVariantCount = 8;
+constexpr int meshVariantShadow = 8;
+constexpr int meshVariantCount = 16;
 
 struct Vertex2D {
     float x, y;
@@ -366,6 +512,24 @@ struct Renderer::State {
     std::vector<Vertex2D> vertices;
     std::vector<Batch2D> batches;
     std::set<GLenum> reportedErrors;
+
+    // The look (see the look's shaders). Programs and targets are made the first time a tier or a
+    // draw needs them, so a start on the default tier pays for nothing it does not draw.
+    static constexpr GLint shadowMapUnit = 1;
+    QualityTier quality = defaultQualityTier;
+    GLuint target = 0;        // the framebuffer this frame's 3D goes to: 0, or the scene target
+    bool shadowReady = false; // this frame's shadow map is drawn: lit meshes sample it
+    bool inShadowPass = false;
+    Mat4 shadowMatrix; // world to the map's texture coordinates and depth
+    GLuint shadowProgram = 0, shadowFbo = 0, shadowTexture = 0;
+    GLint shadowLightViewProjection = -1, shadowModel = -1;
+    GLuint discProgram = 0, discVao = 0, discVbo = 0;
+    GLint discViewProjection = -1, discCameraPosition = -1, discFogRange = -1;
+    std::vector<DiscVertex> discVertices; // reused by every draw
+    GLuint smoothProgram = 0, smoothVao = 0;
+    GLint smoothScene = -1, smoothTexel = -1;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    PixelSize sceneSize;
 
     State(const std::string& assetRoot, const std::string& fontFolder)
         : sprites(assetRoot), fonts(fontFolder) {}
@@ -481,19 +645,23 @@ struct Renderer::State {
         auto flag = [&](int bit) { return (v & bit) ? "1" : "0"; };
         std::string fragment = std::string("#version 300 es\n#define VILLAGE_FOG ") + flag(meshVariantFog) +
                                "\n#define VILLAGE_CUTOUT " + flag(meshVariantCutout) +
-                               "\n#define VILLAGE_TEXTURE " + flag(meshVariantTexture) + "\n" +
-                               meshFragmentShader;
+                               "\n#define VILLAGE_TEXTURE " + flag(meshVariantTexture) +
+                               "\n#define VILLAGE_SHADOW " + flag(meshVariantShadow) + "\n" + meshFragmentShader;
+        const std::string marker = "VILLAGE_LOOK_FUNCTIONS";
+        fragment.replace(fragment.find(marker), marker.size(), lookFragmentFunctions);
         mv.program = link(meshVertexShader, fragment.c_str(), "mesh");
         if (!mv.program) {
             mv.failed = true; // said once; its draws draw nothing
             return false;
         }
         auto u = [&](const char* name) { return gl.GetUniformLocation(mv.program, name); };
-        mv.mu = {u("uViewProjection"), u("uUvTransform"), u("uTexture"),    u("uColor"),
-                 u("uUnlit"),          u("uToLight"),     u("uLightColor"), u("uAmbient"),
-                 u("uCameraPosition"), u("uFogColor"),    u("uFogRange")};
+        mv.mu = {u("uViewProjection"), u("uUvTransform"),    u("uTexture"),      u("uColor"),
+                 u("uUnlit"),          u("uToLight"),        u("uLightColor"),   u("uAmbient"),
+                 u("uCameraPosition"), u("uFogColor"),       u("uFogRange"),     u("uGroundAmbient"),
+                 u("uShadowMatrix"),   u("uShadowMap")};
         gl.UseProgram(mv.program);
         gl.Uniform1i(mv.mu.texture, 0);
+        if (mv.mu.shadowMap >= 0) gl.Uniform1i(mv.mu.shadowMap, shadowMapUnit);
         boundVariant = v;
         return true;
     }
@@ -501,6 +669,7 @@ struct Renderer::State {
     void stop() {
         for (InstanceSlot& i : instanceSets)
             if (i.live) freeInstances(i);
+        stopLook();
         for (MeshSlot& m : meshes)
             if (m.live) freeMesh(m);
         auto drop = [&](Texture& t) {
@@ -631,7 +800,7 @@ struct Renderer::State {
         const bool opaque = !translucent && texture.opaque && !forceCutout;
         const MeshUniforms* mu =
             useMeshVariant((fog.enabled ? meshVariantFog : 0) | (opaque ? 0 : meshVariantCutout) |
-                           (textured ? meshVariantTexture : 0));
+                           (textured ? meshVariantTexture : 0) | shadowVariant(material));
         if (!mu) return std::nullopt;
         setBlending(!opaque);
         gl.Uniform4f(mu->uvTransform, material.textureScale.x, material.textureScale.y,
@@ -682,6 +851,8 @@ struct Renderer::State {
         gl.Uniform3f(mu.toLight, toLight.x, toLight.y, toLight.z);
         gl.Uniform3f(mu.lightColor, light.color.r, light.color.g, light.color.b);
         gl.Uniform3f(mu.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+        gl.Uniform3f(mu.groundAmbient, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
+        if (mu.shadowMatrix >= 0) gl.UniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
         gl.Uniform3f(mu.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
         gl.Uniform3f(mu.fogColor, fog.color.r, fog.color.g, fog.color.b);
         gl.Uniform2f(mu.fogRange, fog.start, fog.end);
@@ -697,6 +868,247 @@ struct Renderer::State {
             gl.Enable(GL_BLEND);
         else
             gl.Disable(GL_BLEND);
+    }
+
+    // --- the look ---
+
+    // The shadow-mapped variant's bit for a draw in `material`: lit surfaces while this frame's map is there.
+    int shadowVariant(const Material& material) const {
+        return shadowReady && !material.unlit ? meshVariantShadow : 0;
+    }
+
+    // Readies what `tier` draws with; false, with an error line, when the driver refuses it.
+    bool readyTier(QualityTier tier) {
+        if (tierMapsShadows(tier)) {
+            for (int v = meshVariantShadow; v < meshVariantCount; ++v)
+                if (!linkVariant(v)) return false;
+            if (!shadowProgram) {
+                shadowProgram = link(shadowVertexShader, shadowFragmentShader, "shadow map");
+                if (!shadowProgram) return false;
+                shadowLightViewProjection = gl.GetUniformLocation(shadowProgram, "uLightViewProjection");
+                shadowModel = gl.GetUniformLocation(shadowProgram, "uModel");
+            }
+            if (!shadowFbo && !makeShadowTarget()) return false;
+        }
+        if (tierSmoothsEdges(tier) && !smoothProgram) {
+            smoothProgram = link(smoothVertexShader, smoothFragmentShader, "edge smoothing");
+            if (!smoothProgram) return false;
+            smoothScene = gl.GetUniformLocation(smoothProgram, "uScene");
+            smoothTexel = gl.GetUniformLocation(smoothProgram, "uTexel");
+            gl.UseProgram(smoothProgram);
+            gl.Uniform1i(smoothScene, 0);
+            gl.UseProgram(0);
+            gl.GenVertexArrays(1, &smoothVao); // the triangle comes from gl_VertexID alone
+        }
+        return true;
+    }
+
+    bool makeShadowTarget() {
+        gl.GenTextures(1, &shadowTexture);
+        gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0,
+                      GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        gl.GenFramebuffers(1, &shadowFbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        gl.DrawBuffers(1, &none);
+        gl.ReadBuffer(GL_NONE);
+        const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl.BindFramebuffer(GL_FRAMEBUFFER, inFrame ? target : 0);
+        if (!complete) Log::error("render: the driver cannot draw into a depth texture; no shadow map");
+        return complete;
+    }
+
+    // The framebuffer a frame's 3D is drawn to: at a tier that smooths edges, a texture of the
+    // frame's size (made again when that changes), which smoothEdges then draws to the screen.
+    GLuint frameTarget() {
+        target = 0;
+        if (!tierSmoothsEdges(quality) || !smoothProgram || frame.width <= 0 || frame.height <= 0) return 0;
+        if (sceneFbo && sceneSize.width == frame.width && sceneSize.height == frame.height)
+            return target = sceneFbo;
+        dropSceneTarget();
+        sceneSize = frame;
+        gl.GenTextures(1, &sceneColor);
+        gl.BindTexture(GL_TEXTURE_2D, sceneColor);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame.width, frame.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.GenRenderbuffers(1, &sceneDepth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, frame.width, frame.height);
+        gl.GenFramebuffers(1, &sceneFbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::error("render: the driver cannot draw the scene into a texture; edges stay unsmoothed");
+            dropSceneTarget();
+            quality = QualityTier::low;
+            return 0;
+        }
+        return target = sceneFbo;
+    }
+
+    void dropSceneTarget() {
+        if (sceneFbo) gl.DeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) gl.DeleteTextures(1, &sceneColor);
+        if (sceneDepth) gl.DeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneSize = {};
+    }
+
+    // The scene target to the screen through the smoothing pass; the 2D goes over it after.
+    void smoothEdges() {
+        if (!target) return;
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.Viewport(0, 0, frame.width, frame.height);
+        gl.Disable(GL_DEPTH_TEST);
+        gl.Disable(GL_CULL_FACE);
+        gl.Disable(GL_BLEND);
+        blending = false;
+        gl.UseProgram(smoothProgram);
+        boundVariant = -1;
+        gl.Uniform2f(smoothTexel, 1.0f / float(frame.width), 1.0f / float(frame.height));
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindSampler(0, clampSampler);
+        gl.BindTexture(GL_TEXTURE_2D, sceneColor);
+        gl.BindVertexArray(smoothVao);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        gl.BindVertexArray(0);
+        meshPassReady = false;
+        target = 0;
+    }
+
+    void beginShadows(const Mat4& lightViewProjection) {
+        if (!tierMapsShadows(quality) || !shadowFbo) return;
+        inShadowPass = true;
+        gl.ActiveTexture(GL_TEXTURE0 + shadowMapUnit); // not sampled while it is drawn into
+        gl.BindTexture(GL_TEXTURE_2D, 0);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.Viewport(0, 0, shadowMapSize, shadowMapSize);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LEQUAL);
+        // Back faces only: a lit front face is then never behind its own depth in the map, and an
+        // open surface (the ground's plane) casts nothing.
+        gl.Enable(GL_CULL_FACE);
+        gl.FrontFace(GL_CW);
+        gl.CullFace(GL_FRONT);
+        gl.Disable(GL_BLEND);
+        blending = false;
+        gl.UseProgram(shadowProgram);
+        boundVariant = -1;
+        gl.UniformMatrix4fv(shadowLightViewProjection, 1, GL_FALSE, lightViewProjection.m);
+        Mat4 toTexture = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scaling({0.5f, 0.5f, 0.5f});
+        shadowMatrix = toTexture * lightViewProjection;
+    }
+
+    void drawCaster(MeshHandle mesh, const Mat4& model) {
+        MeshSlot* m = slot(mesh);
+        if (!inShadowPass || !m || m->indexCount == 0) return;
+        gl.UniformMatrix4fv(shadowModel, 1, GL_FALSE, model.m);
+        gl.BindVertexArray(m->vao);
+        gl.DrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+
+    void endShadows() {
+        if (!inShadowPass) return;
+        inShadowPass = false;
+        gl.BindVertexArray(0);
+        gl.CullFace(GL_BACK);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+        gl.Viewport(0, 0, frame.width, frame.height);
+        gl.ActiveTexture(GL_TEXTURE0 + shadowMapUnit);
+        gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
+        gl.ActiveTexture(GL_TEXTURE0);
+        shadowReady = true;
+        meshPassReady = false; // the mesh pass's state and uniforms (the shadow matrix) again
+    }
+
+    void drawDiscs(const std::vector<ShadowDisc>& discs) {
+        if (discs.empty()) return;
+        if (!discProgram) {
+            discProgram = link(discVertexShader, discFragmentShader, "blob shadow");
+            if (!discProgram) return;
+            discViewProjection = gl.GetUniformLocation(discProgram, "uViewProjection");
+            discCameraPosition = gl.GetUniformLocation(discProgram, "uCameraPosition");
+            discFogRange = gl.GetUniformLocation(discProgram, "uFogRange");
+            gl.GenVertexArrays(1, &discVao);
+            gl.GenBuffers(1, &discVbo);
+            gl.BindVertexArray(discVao);
+            gl.BindBuffer(GL_ARRAY_BUFFER, discVbo);
+            for (GLuint a = 0; a < 2; ++a) {
+                gl.EnableVertexAttribArray(a);
+                gl.VertexAttribPointer(
+                    a, 3, GL_FLOAT, GL_FALSE, sizeof(DiscVertex),
+                    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets so
+                    reinterpret_cast<const void*>(a * 3 * sizeof(float)));
+            }
+            gl.BindVertexArray(0);
+        }
+        discVertices.clear();
+        for (const ShadowDisc& d : discs) {
+            auto corner = [&](float u, float v) {
+                Vec3 p = d.centre + d.across * u + d.along * v;
+                return DiscVertex{p.x, p.y, p.z, u, v, std::clamp(d.darkness, 0.0f, 1.0f)};
+            };
+            const DiscVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), e = corner(-1, 1);
+            discVertices.insert(discVertices.end(), {a, b, c, a, c, e});
+        }
+        prepareMeshPass();
+        gl.UseProgram(discProgram);
+        boundVariant = -1;
+        gl.UniformMatrix4fv(discViewProjection, 1, GL_FALSE, viewProjection.m);
+        gl.Uniform3f(discCameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        gl.Uniform3f(discFogRange, fog.start, fog.end, fog.enabled ? 1.0f : 0.0f);
+        setBlending(true);
+        gl.DepthMask(GL_FALSE);
+        gl.Disable(GL_CULL_FACE); // a disc may face either way as its axes go
+        // Drawn on the ground it lies on: pulled towards the camera past the ground's own depth.
+        gl.Enable(GL_POLYGON_OFFSET_FILL);
+        gl.PolygonOffset(-1.0f, -4.0f);
+        gl.BindVertexArray(discVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, discVbo);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(discVertices.size() * sizeof(DiscVertex)),
+                      discVertices.data(), GL_STREAM_DRAW);
+        gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(discVertices.size()));
+        gl.BindVertexArray(0);
+        gl.Disable(GL_POLYGON_OFFSET_FILL);
+        gl.Enable(GL_CULL_FACE);
+        gl.DepthMask(GL_TRUE);
+    }
+
+    // preloadMeshShaders' share for the look: the blob shadows' draw (a disc of no size), and at a
+    // tier that maps shadows each mesh state again in its shadowed variant (`drawWarm` draws it).
+    template <class DrawWarm>
+    void warmLook(int step, DrawWarm drawWarm) {
+        if (step == 0) drawDiscs({ShadowDisc{Vec3{}, Vec3{}, Vec3{}, 0.0f}});
+        if (!tierMapsShadows(quality) || !shadowFbo) return;
+        const bool ready = shadowReady;
+        shadowReady = true;
+        drawWarm();
+        shadowReady = ready;
+    }
+
+    void stopLook() {
+        dropSceneTarget();
+        if (shadowFbo) gl.DeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) gl.DeleteTextures(1, &shadowTexture);
+        if (discVbo) gl.DeleteBuffers(1, &discVbo);
+        if (discVao) gl.DeleteVertexArrays(1, &discVao);
+        if (smoothVao) gl.DeleteVertexArrays(1, &smoothVao);
+        for (GLuint p : {shadowProgram, discProgram, smoothProgram})
+            if (p) gl.DeleteProgram(p);
     }
 
     // --- 2D ---
@@ -835,7 +1247,8 @@ void Renderer::beginFrame(Color clear) {
     s.vertices.clear();
     s.batches.clear();
     s.viewProjection = Mat4{};
-    s.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.shadowReady = false;
+    s.gl.BindFramebuffer(GL_FRAMEBUFFER, s.frameTarget());
     s.gl.Disable(GL_SCISSOR_TEST);
     s.gl.Viewport(0, 0, s.frame.width, s.frame.height);
     s.gl.ClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -848,6 +1261,7 @@ void Renderer::endFrame() {
     State& s = *state_;
     assert(s.inFrame && "Renderer::endFrame: call beginFrame first");
     s.gl.Disable(GL_SCISSOR_TEST);
+    s.smoothEdges();
     s.drawBatches();
     s.gl.UseProgram(0);
     s.checkErrors();
@@ -1210,17 +1624,61 @@ void Renderer::preloadMeshShaders(int step) {
     // An opaque colour over a texture with transparent texels: cut out, blended, depth written (the
     // white texture drawn here is opaque, so the variant is forced).
     s.forceCutout = kind == 2;
-    if (kind == 3) {
-        if (!s.warmInstances.valid()) {
-            const Mat4 one[] = {Mat4{}};
-            s.warmInstances = uploadInstances(s.warmMesh, one);
+    auto draw = [&] {
+        if (kind == 3) {
+            if (!s.warmInstances.valid()) {
+                const Mat4 one[] = {Mat4{}};
+                s.warmInstances = uploadInstances(s.warmMesh, one);
+            }
+            drawMeshInstances(s.warmInstances, look);
+        } else {
+            drawMesh(s.warmMesh, Mat4{}, look);
         }
-        drawMeshInstances(s.warmInstances, look);
-    } else {
-        drawMesh(s.warmMesh, Mat4{}, look);
-    }
+    };
+    draw();
+    s.warmLook(step, draw);
     s.forceCutout = false;
     s.forceTexture = false;
+}
+
+void Renderer::setQuality(QualityTier tier) {
+    State& s = *state_;
+    assert(!s.inFrame && "Renderer::setQuality: call it between frames");
+    if (!s.readyTier(tier)) {
+        Log::error("render: the " + std::string(qualityTierName(tier)) +
+                   " quality tier cannot be drawn here; " + "drawing at " +
+                   std::string(qualityTierName(defaultQualityTier)));
+        tier = defaultQualityTier;
+    }
+    s.quality = tier;
+}
+
+QualityTier Renderer::quality() const {
+    return state_->quality;
+}
+
+void Renderer::drawShadowDiscs(const std::vector<ShadowDisc>& discs) {
+    State& s = *state_;
+    assert(s.inFrame && "Renderer::drawShadowDiscs: call it between beginFrame and endFrame");
+    s.drawDiscs(discs);
+}
+
+void Renderer::beginShadowPass(const Mat4& lightViewProjection) {
+    State& s = *state_;
+    assert(s.inFrame && !s.inShadowPass && "Renderer::beginShadowPass: once per camera, inside a frame");
+    s.beginShadows(lightViewProjection);
+}
+
+void Renderer::drawShadowCaster(MeshHandle mesh, const Mat4& model) {
+    state_->drawCaster(mesh, model);
+}
+
+void Renderer::endShadowPass() {
+    state_->endShadows();
+}
+
+void Renderer::finish() {
+    state_->gl.Finish();
 }
 
 const std::string& Renderer::glVersion() const {

@@ -11,6 +11,7 @@
 #include "engine/render/MeshData.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PixelRect.hpp"
+#include "engine/render/QualityTier.hpp"
 #include "engine/render/SpriteCatalog.hpp"
 #include "engine/render/TextLayout.hpp"
 
@@ -19,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -47,11 +49,26 @@ struct DrawCounts {
     int batched = 0;
 };
 
-// The scene's one directional light and its ambient term (Lambert: ambient + colour * max(n.l, 0)).
+// The scene's one directional light and its hemisphere ambient: a surface facing up takes the sky's
+// colour, one facing down the ground's, and between them a blend by the normal's height
+// (Lambert: ambient(n) + colour * max(n.l, 0), the second term dark where the sun is shadowed).
 struct DirectionalLight {
     Vec3 direction{0.3f, -1.0f, 0.4f}; // the way the light travels (need not be unit length)
     Color color{1.0f, 0.96f, 0.9f, 1.0f};
-    Color ambient{0.35f, 0.37f, 0.42f, 1.0f};
+    Color ambient{0.40f, 0.44f, 0.52f, 1.0f};       // from the sky, above
+    Color groundAmbient{0.30f, 0.28f, 0.24f, 1.0f}; // from the ground, below
+    // Tiers that map shadows: half the side of the square the shadow map covers, in metres (a street
+    // wants tens, a close-up stage a few: the map's texels are this much finer).
+    float shadowRange = 30.0f;
+};
+
+// A soft shadow on the ground (see Renderer::drawShadowDiscs): an ellipse round `centre` with the
+// half-axes `across` and `along` (lying on the ground), darkest at the centre, none at the rim.
+struct ShadowDisc {
+    Vec3 centre;
+    Vec3 across;
+    Vec3 along;
+    float darkness = 0.5f; // 0..1: how much of the light below the centre it takes away
 };
 
 // Linear fog by distance from the camera: none before `start`, only fog from `end` on.
@@ -117,6 +134,25 @@ public:
     void drawMeshInstances(InstanceSetHandle set, const Material& material);
     DrawCounts lastFrameDraws() const;
 
+    // --- the look: quality tier, shadows (see QualityTier) ---
+    // The tier the following frames draw at; a software renderer compiles what a tier needs the first
+    // time it is set. The default tier at start.
+    void setQuality(QualityTier tier);
+    QualityTier quality() const;
+    // Blob shadows, at any tier, in one draw: after the opaque meshes of a camera (they darken what
+    // is drawn there already, depth-tested against it, writing no depth), before translucent ones.
+    void drawShadowDiscs(const std::vector<ShadowDisc>& discs);
+    // The sun's shadow map (tiers that map shadows): between beginShadowPass and endShadowPass, each
+    // caster is drawn into the map's depth as the light sees it through `lightViewProjection`; the
+    // lit meshes drawn after it, until the frame ends, are shadowed where the map says so. Call it
+    // before the camera it serves; it leaves the camera to be set again.
+    void beginShadowPass(const Mat4& lightViewProjection);
+    void drawShadowCaster(MeshHandle mesh, const Mat4& model);
+    void endShadowPass();
+    static constexpr int shadowMapSize = 1024; // texels along each side of the map
+    // Waits until the GPU has carried out everything drawn so far (a measurement's end).
+    void finish();
+
     // --- 2D ---
     // An image in `rect`: the sprite (see SpriteCatalog; empty for a plain rectangle) times `color`,
     // showing `fill.amount` of it; `preserveAspect` fits the sprite's shape inside the rectangle,
@@ -146,7 +182,8 @@ public:
     void preloadText(std::string_view utf8, const TextStyle& style);
     // Between beginFrame and endFrame: draws nothing visible, but with each mesh shader variant in
     // each state a mesh draw can need (opaque, cut-out, translucent, instanced) under the fog set now, so
-    // that a software renderer compiles them now rather than in the frame that first shows such a mesh.
+    // that a software renderer compiles them now rather than in the frame that first shows such a mesh
+    // (and the blob shadows' draw, and at a tier that maps shadows the shadowed variants).
     // `step` picks one of meshShaderSteps, so the cost can be spread over frames.
     // Each state with and without a texture; the last two draw instanced, whose vertex fetch a
     // software renderer compiles apart.

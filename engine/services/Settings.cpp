@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/AssetFile.hpp"
+#include "engine/render/QualityTier.hpp"
 #include "engine/services/WebAddress.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace {
 using json = JsonValue;
 
 // What a string setting must look like.
-enum class Text { Address, PackageId, Identifier, Status, Free };
+enum class Text { Address, PackageId, Identifier, Status, Quality, Free };
 
 bool isWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -62,6 +63,9 @@ bool textFits(Text rule, const std::string& s, std::string& expected) {
     case Text::Status:
         expected = "a status name of letters, digits, '_' and '-'";
         return isToken(s, false);
+    case Text::Quality:
+        expected = "\"auto\" or a quality tier: \"low\", \"medium\" or \"high\"";
+        return s == "auto" || qualityTierNamed(s).has_value();
     case Text::Free:
         expected = "a string";
         return true;
@@ -122,6 +126,7 @@ std::vector<Key> keysOf(Settings& s) {
         textKey("/makerPageUrl", &s.makerPageUrl, Text::Address),
         textKey("/privacyUrl", &s.privacyUrl, Text::Address),
         textKey("/packageId", &s.packageId, Text::PackageId),
+        textKey("/quality", &s.quality, Text::Quality),
         textKey("/ads/appKey", &s.ads.appKey, Text::Identifier),
         textKey("/ads/bannerUnitId", &s.ads.bannerUnitId, Text::Identifier),
         textKey("/ads/mrecUnitId", &s.ads.mrecUnitId, Text::Identifier),

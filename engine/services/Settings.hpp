@@ -44,6 +44,9 @@ public:
     std::string makerPageUrl = "https://play.example.com/store/apps/dev?id=0000000000000000000";
     std::string privacyUrl = "https://www.example.com/village-rush/privacy";
     std::string packageId = "com.example.villagerush";
+    // The quality tier a window draws at (see engine/render/QualityTier.hpp): a tier's name, or "auto"
+    // for the one a short measurement at start finds affordable. `--quality` overrides it.
+    std::string quality = "auto";
     Ads ads;
     Simulator simulator;
 

@@ -15,6 +15,7 @@ void Image::reflect(Reflector<Image>& r) {
         .field("raycastTarget", &Image::raycastTarget)
         .field("preserveAspect", &Image::preserveAspect)
         .field("cornerRadius", &Image::cornerRadius)
+        .field("stretchable", &Image::stretchable)
         .field("material", &Image::material);
 }
 

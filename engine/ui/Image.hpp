@@ -23,6 +23,11 @@ public:
     bool raycastTarget = true;
     bool preserveAspect = false; // fit the sprite inside the rectangle instead of stretching it
     float cornerRadius = 0.0f;   // reference pixels
+    // The layout keeps one scale on both axes, so a sprite keeps its shape wherever its rectangle has
+    // the sprite's own proportions. An image whose rectangle may take any shape is marked here: a
+    // nine-slice panel, a bar, a full-screen fader, a background that must fill a 4:3 screen. Nothing
+    // draws differently for it; the content tests hold every unmarked sprite to its own proportions.
+    bool stretchable = false;
     // Optional: a shared material drawn instead of the sprite: its main texture at its offset and
     // scale, times its colour and the image's. A script moving the material's texture offset moves
     // it on every image that uses it. A material without a texture tints the sprite instead.

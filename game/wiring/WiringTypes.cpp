@@ -20,6 +20,7 @@
 #include "game/wiring/RecordingMark.hpp"
 #include "game/wiring/RewardSlotRelay.hpp"
 #include "game/wiring/ServiceCall.hpp"
+#include "game/wiring/ShownWhileText.hpp"
 #include "game/wiring/SoundOnEnable.hpp"
 #include "game/wiring/SoundSwitch.hpp"
 #include "game/wiring/StoreIntOnPress.hpp"
@@ -38,6 +39,7 @@ void registerWiringTypes() {
     TypeRegistry::add<CoinBalanceLabel>("CoinBalanceLabel");
     TypeRegistry::add<ActivateAfter>("ActivateAfter");
     TypeRegistry::add<ActiveWhile>("ActiveWhile");
+    TypeRegistry::add<ShownWhileText>("ShownWhileText");
     TypeRegistry::add<OncePerShowing>("OncePerShowing");
     TypeRegistry::add<PauseInBackground>("PauseInBackground");
     TypeRegistry::add<PadButton>("PadButton");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Random.hpp"
@@ -16,6 +17,7 @@ namespace kit {
 void EnemyFeedback::reflect(engine::Reflector<EnemyFeedback>& r) {
     r.field("body", &EnemyFeedback::body)
         .field("hitSound", &EnemyFeedback::hitSound)
+        .field("animator", &EnemyFeedback::animator)
         .field("flinchDegrees", &EnemyFeedback::flinchDegrees)
         .field("flinchSeconds", &EnemyFeedback::flinchSeconds)
         .field("deathEffect", &EnemyFeedback::deathEffect)
@@ -42,11 +44,17 @@ void EnemyFeedback::onLateUpdate() {
                     engine::instantiate(deathEffect, transform().position(), engine::Quat::identity());
                 world().destroy(burst, effectSeconds);
             }
+            if (animator && body) {
+                animator->play("fall", 0.1f);
+                body->setParent(nullptr);
+                world().destroy(body.get(), effectSeconds);
+            }
         } else {
             ++hits_;
             flinch_ = 1.0f;
             flinchSide_ = world().effectsRandom().rangeFloat(-0.5f, 0.5f);
             if (hitSound) hitSound->play();
+            if (animator) animator->restart("hit");
         }
     }
     lastHealth_ = h->health;

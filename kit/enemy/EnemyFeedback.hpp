@@ -9,6 +9,7 @@ namespace engine {
 template <class T>
 class Reflector;
 class AudioSource;
+class Animator;
 } // namespace engine
 
 namespace kit {
@@ -20,11 +21,16 @@ class Health;
 // flinchDegrees, sideways at random from the world's effects stream, and settles over flinchSeconds);
 // a drop to zero is its fall: `deathEffect` (a burst that carries its own sound, so that it outlives
 // the enemy that its Health removes at the end of the frame) is placed where the enemy stood and
-// removed after effectSeconds. Presentation only: the enemy's health and its strikes are untouched.
+// removed after effectSeconds. With an `animator` on the look, a hit plays its "hit" clip from the
+// start, and the fall plays "fall": the look is then carried off the enemy (re-parented to the scene
+// root where it stands, so that the enemy's removal does not take it along) and removed with the
+// burst, so that the fall is seen to its end. Presentation only: the enemy's health and its strikes
+// are untouched.
 class EnemyFeedback : public engine::Component {
 public:
     engine::Ref<engine::Object> body;
     engine::Ref<engine::AudioSource> hitSound;
+    engine::Ref<engine::Animator> animator; // on `body`; optional
     float flinchDegrees = 14.0f;
     float flinchSeconds = 0.25f;
     engine::TemplateRef deathEffect;

@@ -7,6 +7,8 @@
 #include "kit/vehicle/VehicleController.hpp"
 #include "kit/vehicle/VehicleControls.hpp"
 #include "kit/vehicle/VehicleFeedback.hpp"
+#include "kit/vehicle/VehicleSway.hpp"
+#include "kit/vehicle/VehicleWheel.hpp"
 #include "kit/vehicle/WaypointPath.hpp"
 
 namespace kit {
@@ -17,6 +19,8 @@ void registerVehicleTypes() {
     TypeRegistry::add<VehicleCamera>("VehicleCamera");
     TypeRegistry::add<VehicleControls>("VehicleControls");
     TypeRegistry::add<VehicleFeedback>("VehicleFeedback");
+    TypeRegistry::add<VehicleWheel>("VehicleWheel");
+    TypeRegistry::add<VehicleSway>("VehicleSway");
     TypeRegistry::add<WaypointPath>("WaypointPath");
     TypeRegistry::add<AiDriver>("AiDriver");
 }

@@ -12,7 +12,8 @@ namespace {
 TEST(AssetCheck, EveryErrorOfEveryKindOfFileIsReportedNotOnlyTheFirst) {
     engine::LogCapture log;
     EXPECT_EQ(village::AssetCheck::run(VILLAGE_CHECK_FIXTURE), 1);
-    // One file of each kind with a mistake, and the scene file with two: the check goes past each.
+    // One file of each kind with a mistake, and the scene file with two: the check goes past each. A
+    // scene's mesh that names no model is caught here, not first when the object goes live in play.
     const char* expected[] = {
         "materials: materials/walls.json: /0/unlitt: unknown key",
         "start.json:/objects/0/components/0/type (line 3): unknown component type \"NoSuchComponent\"",
@@ -22,9 +23,13 @@ TEST(AssetCheck, EveryErrorOfEveryKindOfFileIsReportedNotOnlyTheFirst) {
         "icons.atlas.json: cannot read its image",
         "intro.json:/trakcs (line 1): unknown key \"trakcs\"",
         "settings.json:/packageId: expected a package identifier",
+        "models: textures/palette.png: the cell of \"green\" does not hold its colour from the palette",
+        "models: models/props/hut.json: /parts/0/color: \"mauve\" is neither a slot",
+        "templates/props/shed.json:/root/components/0/mesh (line 2): no mesh \"props/shed\"",
+        "a model: no file models/props/shed.json)",
     };
     for (const char* line : expected) EXPECT_TRUE(log.contains(line)) << line;
-    EXPECT_EQ(log.count("engine: error: "), 9);
+    EXPECT_EQ(log.count("engine: error: "), 12);
 }
 
 TEST(AssetCheck, TheGamesOwnAssetsHaveNoError) {

@@ -1,6 +1,7 @@
-// tests/app/OptionsTest.cpp — every option the command line takes is explained by --help.
+// tests/app/OptionsTest.cpp — every option the command line takes is explained by --help; values it refuses.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ TEST(Options, EveryOptionTakenIsExplainedInTheHelp) {
         {"--monkey", "3"},
         {"--step", "0.02"},
         {"--after", "1s"},
+        {"--quality", "medium"},
     };
     const std::string help = village::helpText();
     for (const auto& option : options) {
@@ -42,6 +44,27 @@ TEST(Options, EveryOptionTakenIsExplainedInTheHelp) {
         EXPECT_NE(help.find("\n  " + option[0] + " "), std::string::npos) << "no line of help for it";
         EXPECT_NE(std::string(village::usageText()).find("[" + option[0]), std::string::npos)
             << "missing from the usage";
+    }
+}
+
+TEST(Options, QualityTakesATiersNameOrAutoAndNothingElse) {
+    struct Case {
+        const char* value;
+        bool taken;
+    } cases[] = {{"low", true},    {"medium", true}, {"high", true}, {"auto", true},
+                 {"ultra", false}, {"LOW", false},   {"", false}};
+    for (const Case& c : cases) {
+        std::string option = "--quality", value = c.value, program = "village";
+        std::vector<char*> argv = {program.data(), option.data(), value.data()};
+        std::string error;
+        std::optional<village::Options> o = village::parseOptions(int(argv.size()), argv.data(), error);
+        EXPECT_EQ(o.has_value(), c.taken) << c.value;
+        if (o) {
+            EXPECT_EQ(o->quality, c.value);
+        }
+        if (!c.taken) {
+            EXPECT_EQ(error, "--quality needs low, medium, high or auto, found " + value);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Runtime.hpp"
@@ -254,6 +255,40 @@ TEST_F(ScenarioLines, HeldTouchLinesFailWhereTheFingerOrTheControlIsNotThere) {
         EXPECT_EQ(o.status, 1) << o.output;
         EXPECT_NE(o.output.find(std::string("found: ") + c.found), std::string::npos) << o.output;
     }
+}
+
+// A page's test asks where a press line would touch and touches there itself, through the browser:
+// the answer is the centre `press` would use, the same refusals, and no touch of its own.
+TEST_F(ScenarioLines, APressPointIsWherePressWouldTouchAndTouchesNothing) {
+    ASSERT_EQ(play("run 1f").status, 0); // the controls are laid out
+    struct Case {
+        const char* line;
+        const char* found; // empty: the point is the Mute button's centre
+    };
+    const Case cases[] = {
+        {"press SoundManager.setSoundValue 0", ""},
+        {"press SoundManager.setSoundValue 1", "no pressable button calls SoundManager.setSoundValue 1"},
+        {"press Nothing.setSoundValue 0", "Nothing"},
+        {"run 1f", "not one press line: run 1f"},
+        {"press", "expected"},
+    };
+    village::ScenarioRunner runner(*runtime);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string found;
+        std::optional<engine::Vec2> at = runner.pressPoint(c.line, found);
+        if (*c.found == '\0') {
+            ASSERT_TRUE(at) << found;
+            EXPECT_NEAR(at->x, 960, 0.5);
+            EXPECT_NEAR(at->y, 150, 0.5);
+        } else {
+            EXPECT_FALSE(at);
+            EXPECT_NE(found.find(c.found), std::string::npos) << found;
+        }
+    }
+    // Had it touched, the button would have stored the sound as off.
+    Outcome o = play("run 2f\nexpect pref isSoundON absent");
+    EXPECT_EQ(o.status, 0) << o.output;
 }
 
 TEST_F(ScenarioLines, AConditionOnAnObjectThatResolvesToNothingFailsAndSoDoesItsNot) {

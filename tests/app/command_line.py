@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # tests/app/command_line.py — the command line's edges, through the real executable: a folder given as a
-# scenario, a first scene that cannot load, and where a scenario's screenshots may and may not go.
+# scenario, a first scene that cannot load, where a scenario's screenshots may and may not go, and the
+# quality tier that tool runs draw at.
 import argparse
 import os
 import subprocess
@@ -87,6 +88,25 @@ def main():
                   windowed=True)
     case("a screenshot never steps up out of its folder",
          rc == 2 and not os.path.exists(os.path.join(work, "up.png")), f"rc {rc}: {out}")
+
+    # The look's tier: "auto" (the settings' default) measures the machine only in free play; a scenario
+    # run draws at the default tier, the picture --quality low gives, and a dearer tier is another one.
+    pictures = {}
+    for name, extra in (("auto", []), ("low", ["--quality", "low"]), ("high", ["--quality", "high"])):
+        tier = script(f"tier-{name}.txt", f"run 2f\nscreenshot tier-{name}.png\n")
+        rc, out = run(a.village, ["--assets", a.shot_assets, "--shots", shots, "--scenario", tier] + extra,
+                      elsewhere, windowed=True)
+        path = os.path.join(shots, f"tier-{name}.png")
+        pictures[name] = open(path, "rb").read() if rc == 0 and os.path.isfile(path) else None
+    case("a scenario run draws at the default tier unless --quality names another",
+         pictures["auto"] is not None and pictures["auto"] == pictures["low"] and pictures["high"] is not None
+         and pictures["high"] != pictures["low"], f"rc {rc}: {out}")
+    rc, out = run(a.village, ["--assets", a.shot_assets, "--frames", "40", "--log", "-"], elsewhere,
+                  windowed=True)
+    case("a frame-limited free play measures no tier", rc == 0 and "quality:" not in out, f"rc {rc}: {out}")
+    rc, out = run(a.village, ["--quality", "ultra", "--headless", "--frames", "1"], work)
+    case("an unknown tier is refused with the usage", rc == 2 and "--quality needs low, medium, high or auto" in out,
+         f"rc {rc}: {out}")
 
     failed = results.count(False)
     print(f"command-line: {len(results) - failed} passed, {failed} failed")

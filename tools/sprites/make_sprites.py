@@ -6,9 +6,10 @@ committed files byte for byte.
 
     python3 tools/sprites/make_sprites.py            # from anywhere
 
-Sprites are stretched to their UI rectangle, so each button shape is drawn at the size the scenes
-use it (wide 480 x 140, small 360 x 120, mid 300 x 120, chip 220 x 120, tile 480 x 300, round 140 x 140): its
-corners stay round. Edges are anti-aliased from signed distances.
+The interface draws a sprite with one scale on both axes unless the image is marked stretchable, so
+each button shape is drawn in the proportions the scenes use it at (wide 420 x 120, small 360 x 120,
+mid 300 x 120, square 200 x 200, chip 220 x 120, tile 480 x 300, round 140 x 140): its corners stay
+round. Edges are anti-aliased from signed distances.
 """
 import math
 import os
@@ -202,6 +203,16 @@ def star(cx, cy, r_out, r_in, n=5, turn=-math.pi / 2):
 # ------------------------------------------------------------------ palette
 
 PALETTE = {
+    # deep enough that the white labels on the buttons read at 4.5 : 1 or more (WCAG)
+    "green": hexcolor("#236A0C"),
+    "orange": hexcolor("#A34500"),
+    "blue": hexcolor("#145FA8"),
+    "yellow": hexcolor("#7A5A00"),
+    "red": hexcolor("#C02424"),
+    "purple": hexcolor("#6E3BB5"),
+}
+# the light colours of the pictures and icons (ticks, bars, locks), which carry no text
+LIGHT = {
     "green": hexcolor("#5DBB2F"),
     "orange": hexcolor("#FF9A1F"),
     "blue": hexcolor("#34A6F4"),
@@ -222,7 +233,7 @@ def button(w, h, base, radius, name, icon=None):
     c = Canvas(w, h)
     lip = 9 if h >= 100 else 6
     c.shape(sd_round_rect(0, lip, w, h, radius), shade(base, 0.62), (0, 0, w, h))
-    c.shape(sd_round_rect(0, 0, w, h - lip, radius), vgrad(0, h - lip, shade(base, 1.22), shade(base, 0.9)),
+    c.shape(sd_round_rect(0, 0, w, h - lip, radius), vgrad(0, h - lip, shade(base, 1.1), shade(base, 0.9)),
             (0, 0, w, h - lip))
     inset = max(6, h // 14)
     c.shape(sd_round_rect(inset, inset * 0.7, w - inset, (h - lip) * 0.48, radius - inset * 0.8),
@@ -251,7 +262,8 @@ def icon_close(c, w, h):
 
 def buttons():
     for name, base in PALETTE.items():
-        button(480, 140, base, 44, "ui/button_%s_wide" % name)
+        button(420, 120, base, 40, "ui/button_%s_wide" % name)
+        button(200, 200, base, 44, "ui/button_%s_square" % name)
         button(360, 120, base, 38, "ui/button_%s" % name)
         button(300, 120, base, 36, "ui/button_%s_mid" % name)
         button(220, 120, base, 34, "ui/chip_%s" % name)
@@ -327,7 +339,7 @@ def video_icon():
 
 def tick_icon():
     c = Canvas(64, 64)
-    g = PALETTE["green"]
+    g = LIGHT["green"]
     c.shape(sd_circle(32, 32, 29), WHITE, (0, 0, 64, 64))
     c.shape(sd_circle(32, 32, 25), g, (0, 0, 64, 64))
     c.shape(sd_union(sd_segment(19, 33, 28, 42, 7), sd_segment(28, 42, 45, 23, 7)), WHITE, (0, 0, 64, 64))
@@ -341,7 +353,7 @@ def wheel(c, cx, cy, r):
 
 def vehicle_car():
     c = Canvas(160, 110)
-    body = PALETTE["red"]
+    body = LIGHT["red"]
     pts = [(14, 62), (30, 40), (56, 38), (76, 18), (116, 18), (136, 40), (150, 44), (150, 80), (14, 80)]
     c.shape(sd_polygon(pts), vgrad(18, 80, shade(body, 1.2), shade(body, 0.85)), poly_bbox(pts))
     win = [(82, 26), (112, 26), (126, 42), (70, 42)]
@@ -352,21 +364,48 @@ def vehicle_car():
 
 
 def vehicle_bike():
+    """A motorbike, not a pedal cycle: chunky tyres, an engine block with its exhaust, a fuel tank, a seat,
+    a front fork up to the bars, a headlight and a mudguard."""
     c = Canvas(160, 110)
-    frame = PALETTE["blue"]
-    wheel(c, 36, 76, 24)
-    wheel(c, 124, 76, 24)
-    for seg in [(36, 76, 70, 48), (70, 48, 110, 48), (110, 48, 124, 76), (70, 48, 84, 76), (84, 76, 36, 76),
-                (104, 30, 112, 50)]:
-        c.shape(sd_segment(*seg, 8), frame, (0, 0, 160, 110))
-    c.shape(sd_round_rect(58, 38, 86, 48, 5), INK, (50, 30, 90, 52))
-    c.shape(sd_segment(98, 28, 114, 28, 7), INK, (90, 20, 120, 36))
+    body = LIGHT["red"]
+    metal = hexcolor("#546E7A")
+    for cx in (34, 126):  # tyres with a rim and a hub
+        c.shape(sd_circle(cx, 80, 24), hexcolor("#263238"), (cx - 25, 55, cx + 25, 105))
+        c.shape(sd_circle(cx, 80, 14), hexcolor("#B0BEC5"), (cx - 15, 65, cx + 15, 95))
+        c.shape(sd_circle(cx, 80, 6), hexcolor("#37474F"), (cx - 7, 73, cx + 7, 87))
+    c.shape(sd_segment(34, 80, 72, 70, 7), metal, (24, 60, 80, 90))          # swing arm
+    c.shape(sd_segment(126, 80, 108, 30, 7), hexcolor("#90A4AE"), (100, 22, 132, 88))  # front fork
+    engine = [(60, 58), (92, 58), (98, 80), (66, 84)]
+    c.shape(sd_polygon(engine), hexcolor("#455A64"), poly_bbox(engine))
+    for fy in (64, 70, 76):  # the cylinder's fins
+        c.shape(sd_segment(70, fy, 90, fy, 2), hexcolor("#78909C"), (66, fy - 3, 94, fy + 3))
+    c.shape(sd_segment(66, 84, 20, 78, 6), hexcolor("#B0BEC5"), (14, 72, 72, 90))  # exhaust
+    tank = [(62, 44), (100, 36), (108, 50), (96, 60), (62, 60)]
+    c.shape(sd_polygon(tank), vgrad(36, 60, shade(body, 1.25), shade(body, 0.85)), poly_bbox(tank))
+    c.shape(sd_round_rect(30, 46, 66, 56, 5), INK, (26, 42, 70, 60))         # seat
+    tail = [(14, 44), (34, 46), (36, 56), (18, 54)]
+    c.shape(sd_polygon(tail), shade(body, 0.95), poly_bbox(tail))
+    c.shape(sd_segment(98, 24, 116, 26, 6), INK, (92, 18, 122, 32))          # handlebar
+    c.shape(sd_circle(118, 40, 8), hexcolor("#FFE082"), (108, 30, 128, 50))  # headlight
+    guard = [(112, 58), (136, 58), (142, 66), (116, 64)]
+    c.shape(sd_polygon(guard), shade(body, 0.9), poly_bbox(guard))
     c.save("ui/vehicle_bike")
+
+
+def star_icon():
+    """The level-complete rating: a gold star with a darker rim and a highlight, legible on the cream plate."""
+    c = Canvas(96, 96)
+    rim = star(48, 51, 46, 20)
+    c.shape(sd_polygon(rim), hexcolor("#B26A00"), poly_bbox(rim))
+    body = star(48, 51, 38, 16.5)
+    c.shape(sd_polygon(body), vgrad(12, 86, hexcolor("#FFE066"), hexcolor("#F5A300")), poly_bbox(body))
+    c.shape(sd_circle(38, 36, 6), WHITE, (30, 28, 46, 44), alpha=0.55)
+    c.save("ui/star")
 
 
 def vehicle_tractor():
     c = Canvas(160, 110)
-    body = PALETTE["green"]
+    body = LIGHT["green"]
     pts = [(20, 44), (70, 44), (74, 18), (118, 18), (122, 50), (146, 54), (146, 84), (20, 84)]
     c.shape(sd_polygon(pts), vgrad(18, 84, shade(body, 1.2), shade(body, 0.82)), poly_bbox(pts))
     win = [(80, 24), (112, 24), (114, 46), (78, 46)]
@@ -388,10 +427,11 @@ def icons():
     vehicle_car()
     vehicle_bike()
     vehicle_tractor()
+    star_icon()
     # the bar's fill: stripes that read as moving when the fill grows
     w, h = 512, 48
     c = Canvas(w, h)
-    g = PALETTE["green"]
+    g = LIGHT["green"]
     c.shape(sd_round_rect(0, 0, w, h, 24), lambda x, y: (
         shade(g, 1.25) if int((x + y) / 22) % 2 == 0 else shade(g, 1.05)), (0, 0, w, h))
     c.shape(sd_round_rect(8, 5, w - 8, h * 0.42, 12), WHITE, (0, 0, w, h // 2), alpha=0.3)
@@ -501,7 +541,7 @@ def picked_frame(w, h):
     c = Canvas(w, h)
     c.shape(lambda x, y: abs(sd_round_rect(6, 6, w - 6, h - 6, 30)(x, y)) - 6, hexcolor("#FFCC2E"), (0, 0, w, h))
     c.shape(lambda x, y: abs(sd_round_rect(12.5, 12.5, w - 12.5, h - 12.5, 24)(x, y)) - 1.5, WHITE, (0, 0, w, h))
-    g = PALETTE["green"]
+    g = LIGHT["green"]
     cx, cy = w - 44, 44
     c.shape(sd_circle(cx, cy, 34), WHITE, (cx - 36, cy - 36, cx + 36, cy + 36))
     c.shape(sd_circle(cx, cy, 29), g, (cx - 36, cy - 36, cx + 36, cy + 36))

@@ -81,7 +81,7 @@ TEST(MaterialFiles, ABadEntryIsLeftOutWithOneLineNamingFileAndPointerAndTheRestS
     const Case cases[] = {
         {R"([{ "name": "a", "colour": [1, 0, 0] }, { "name": "b" }])",
          "f.json: /0/colour: unknown key \"colour\" (expected name, color, mainTexture, textureOffset, "
-         "textureScale, unlit)",
+         "textureScale, unlit, fog)",
          1},
         {R"({ "name": "a", "color": [1, 2, 0] })", "f.json: /color/1: expected a number in 0..1, found 2", 0},
         {R"({ "name": "a", "color": [1, 0] })",
@@ -226,7 +226,8 @@ TEST_F(SharedMaterials, ARendererFollowsItsMaterialFieldAndAnEmptyOneIsTheDefaul
 TEST_F(SharedMaterials, BadNamesAreReportedWhenTheRendererGoesLiveOncePerName) {
     MeshRenderer* r = renderer("run_missing", "pyramid");
     const std::string badMesh = "engine: error: graphics: MeshRenderer on /Thing: unknown mesh \"pyramid\" "
-                                "(expected box, plane, sphere, cylinder, cone or capsule); it draws nothing";
+                                "(expected box, plane, sphere, cylinder, cone, capsule or a model: no model "
+                                "folder is set); it draws nothing";
     EXPECT_TRUE(log.has(badMesh));
     EXPECT_TRUE(log.has("engine: error: render: unknown material \"run_missing\""));
     EXPECT_EQ(r->sharedMaterial()->color, (Color{1, 0, 1, 1})) << "the magenta stand-in";

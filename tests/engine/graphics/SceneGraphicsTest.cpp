@@ -1,9 +1,10 @@
 // tests/engine/graphics/SceneGraphicsTest.cpp — live lists follow liveness; draw order, the light, the
-// fog and the clear colour they give.
+// fog, the blob shadows and the clear colour they give.
 #include "engine/graphics/SceneGraphics.hpp"
 
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
+#include "engine/graphics/BlobShadow.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/FogSettings.hpp"
 #include "engine/graphics/Light.hpp"
@@ -61,6 +62,7 @@ TEST_F(SceneGraphicsTest, EachKindIsListedExactlyWhileItIsLive) {
     checkLiveness<MeshRenderer>(world, *scene, &SceneGraphics::liveMeshRenderers);
     checkLiveness<Light>(world, *scene, &SceneGraphics::liveLights);
     checkLiveness<FogSettings>(world, *scene, &SceneGraphics::liveFogs);
+    checkLiveness<BlobShadow>(world, *scene, &SceneGraphics::liveBlobShadows);
 }
 
 TEST_F(SceneGraphicsTest, RemovingFromTheMiddleKeepsTheOthersListed) {
@@ -142,6 +144,41 @@ TEST_F(SceneGraphicsTest, TheLightShinesAlongItsObjectsForwardWithItsIntensity) 
     EXPECT_NEAR(d.direction.x, 0.0f, 1e-5f);
     EXPECT_EQ(d.color, (Color{2.0f, 1.0f, 0.5f, 1.0f}));
     EXPECT_EQ(d.ambient, light->ambient);
+    EXPECT_EQ(d.groundAmbient, light->groundAmbient);
+    EXPECT_EQ(d.shadowRange, light->shadowRange);
+}
+
+// The ellipse lies flat on the ground whatever the object's tilt, turns with its heading only, and
+// sits at the offset taken through the object's whole pose.
+TEST_F(SceneGraphicsTest, ABlobShadowLiesFlatAtItsOffsetAndTurnsWithTheHeading) {
+    struct Case {
+        const char* what;
+        Vec3 euler;
+        Vec3 across, along; // the half-axes' directions expected
+    } cases[] = {
+        {"upright, facing +z", {0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+        {"turned a quarter right", {0, 90, 0}, {0, 0, -1}, {1, 0, 0}},
+        {"pitched and rolled, facing +z", {20, 0, 15}, {1, 0, 0}, {0, 0, 1}},
+        {"looking straight down", {90, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlobShadow* b = make<BlobShadow>("Car");
+        b->size = {2.0f, 4.0f};
+        b->offset = {0.0f, -0.5f, 0.0f};
+        b->darkness = 0.6f;
+        b->transform().setPosition({10, 1, 20});
+        b->transform().setEulerAngles(c.euler);
+        ShadowDisc d = b->disc();
+        EXPECT_NEAR(d.across.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(d.along.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(distance(d.across, c.across * 1.0f), 0.0f, 1e-4f);
+        EXPECT_NEAR(distance(d.along, c.along * 2.0f), 0.0f, 1e-4f);
+        EXPECT_NEAR(distance(d.centre, b->transform().localToWorld().transformPoint(b->offset)), 0.0f, 1e-5f);
+        EXPECT_EQ(d.darkness, 0.6f);
+        world.destroy(&b->object());
+        world.frame();
+    }
 }
 
 TEST_F(SceneGraphicsTest, TheClearColourIsTheHighestDepthFullScreenCameras) {

@@ -100,6 +100,9 @@ TEST(Settings, EachBadValueIsOneLineNamingItsPointerAndKeepsItsDefault) {
         {R"({"ads": [], "simulator": {"loadDelaySeconds": 3}})",
          "engine: error: settings: s.json:/ads: expected an object, found an array; using the defaults of "
          "its keys"},
+        {R"({"quality": "ultra", "simulator": {"loadDelaySeconds": 3}})",
+         "engine: error: settings: s.json:/quality: expected \"auto\" or a quality tier: \"low\", "
+         "\"medium\" or \"high\", found \"ultra\"; using \"auto\""},
         {R"({"simulator": {"analyticsStatus": "", "loadDelaySeconds": 3}})",
          "engine: error: settings: s.json:/simulator/analyticsStatus: expected a status name of letters, "
          "digits, '_' "
@@ -115,6 +118,16 @@ TEST(Settings, EachBadValueIsOneLineNamingItsPointerAndKeepsItsDefault) {
         EXPECT_EQ(s.simulator.fillRate, defaults.simulator.fillRate);
         EXPECT_EQ(s.storeBaseUrl, defaults.storeBaseUrl);
         EXPECT_EQ(s.packageId, defaults.packageId);
+        EXPECT_EQ(s.quality, defaults.quality);
+    }
+}
+
+TEST(Settings, QualityTakesEachTiersNameAndAuto) {
+    for (const char* name : {"low", "medium", "high", "auto"}) {
+        LogCapture log;
+        Settings s = Settings::parse(std::string(R"({"quality": ")") + name + R"("})", "s.json");
+        EXPECT_TRUE(log.lines().empty()) << name;
+        EXPECT_EQ(s.quality, name);
     }
 }
 

@@ -3,15 +3,22 @@
 #include <string>
 
 #include "CombatFixture.hpp"
+#include "engine/anim/AnimLibrary.hpp"
+#include "engine/anim/AnimTypes.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/data/Instantiate.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/Materials.hpp"
 #include "engine/particles/ParticleTypes.hpp"
 #include "engine/tween/TweenTypes.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/TextLabel.hpp"
+#include "game/combat/EneimesTemplate.hpp"
+#include "game/combat/EnemySpawner.hpp"
 #include "game/combat/LevelManager.hpp"
 #include "game/profile/Preferences.hpp"
 #include "kit/KitTypes.hpp"
+#include "kit/anim/LocomotionAnimation.hpp"
 
 namespace combattest {
 namespace {
@@ -24,6 +31,8 @@ protected:
         kit::registerKitTypes();
         engine::registerParticleTypes();
         engine::registerTweenTypes();
+        engine::registerAnimTypes(); // the people's limbs
+        engine::AnimLibrary::setAssetRoot(VILLAGE_SOURCE_ASSETS);
         engine::Materials::load(VILLAGE_SOURCE_ASSETS);
         loader.reset();
         loader = std::make_unique<engine::SceneLoader>(*world, VILLAGE_SOURCE_ASSETS);
@@ -87,6 +96,42 @@ TEST_F(CombatRootTest, TheStartFadeFadesFromBlackOverItsFourSeconds) {
     seconds(0.2);
     EXPECT_FALSE(fade.activeInHierarchy()) << "hidden at 4 s";
     EXPECT_EQ(faults(), 0) << errorLines();
+}
+
+// The people of the combat flow are jointed: every enemy of every set binds the joints its clips move
+// (a joint missing from a look would say so in an error line), the riders sit in the ride pose, and
+// the on-foot player's pace reaches the animators of its three guns.
+TEST_F(CombatRootTest, EveryEnemyRiderAndGunOfTheCombatRootBindsItsClips) {
+    place(0);
+    auto& spawner = comp<EnemySpawner>("/CombatRoot/EnemiesSpawner");
+    int enemies = 0;
+    for (const EneimesTemplate& set : spawner.eneimesTemplateClass)
+        for (const engine::TemplateRef& t : set.EnemesTemplateObjects) {
+            engine::Object* enemy =
+                engine::instantiate(t, engine::Vec3{0, 0, 200.0f + 5.0f * enemies}, engine::Quat::identity());
+            ASSERT_TRUE(enemy) << t.name;
+            engine::Object* look = enemy->findChild("Look");
+            ASSERT_TRUE(look) << t.name;
+            ASSERT_TRUE(look->findChild("Head")) << t.name << ": scenarios look for Look/Head";
+            auto* animator = look->getComponent<engine::Animator>();
+            ASSERT_TRUE(animator) << t.name;
+            EXPECT_TRUE(animator->bound()) << t.name;
+            EXPECT_EQ(animator->current(), "idle") << t.name;
+            ++enemies;
+        }
+    EXPECT_EQ(enemies, 7);
+    for (int b = 0; b < 3; ++b) {
+        const std::string rider = "/CombatRoot/Player/BikeRoot/Bike" + std::to_string(b) + "/Look/RiderLean/Rider";
+        EXPECT_EQ(comp<engine::Animator>(rider).current(), "ride") << rider;
+    }
+    auto& pace = comp<kit::LocomotionAnimation>("/CombatRoot/Player/FpsRoot/FpsRig/FpsPlayer");
+    ASSERT_EQ(pace.animators.size(), 3u);
+    for (int g = 0; g < 3; ++g)
+        EXPECT_EQ(pace.animators[g].get(),
+                  &comp<engine::Animator>("/CombatRoot/Player/FpsRoot/FpsRig/FpsPlayer/Head/Gun" +
+                                          std::to_string(g)));
+    seconds(0.5);
+    EXPECT_EQ(errorLines().find("anim:"), std::string::npos) << errorLines();
 }
 
 } // namespace

@@ -72,10 +72,13 @@ TEST(MissionContent, TheTractorWearsTheSharedTractorMaterial) {
     rig.loadFile(kPlay, "GamePlayVillage");
     engine::Object& tractor = *rig.component<Game_Controller>("GameController").player[0];
     EXPECT_EQ(tractor.name(), "Tractor");
-    for (const char* part : {"Body", "Cab"})
-        EXPECT_EQ(tractor.findPath(part)->requireComponent<engine::MeshRenderer>().material.name,
-                  "tractor_body")
-            << part;
+    // Its painted parts: the bonnet, the cab's floor and roof, the fenders over the rear wheels.
+    for (const char* part :
+         {"Model/Bonnet", "Model/CabFloor", "Model/Roof", "Model/FenderLeft", "Model/FenderRight"}) {
+        engine::Object* o = tractor.findPath(part);
+        ASSERT_NE(o, nullptr) << part;
+        EXPECT_EQ(o->requireComponent<engine::MeshRenderer>().material.name, "tractor_body") << part;
+    }
 }
 
 // Driving into the runaway with the vehicle's own physics: the whole chase of level 1.

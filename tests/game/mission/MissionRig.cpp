@@ -15,6 +15,7 @@
 #include "engine/data/TypeRegistry.hpp"
 #include "engine/graphics/GraphicsTypes.hpp"
 #include "engine/graphics/Materials.hpp"
+#include "engine/graphics/Models.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/Screen.hpp"
 #include "engine/particles/ParticleTypes.hpp"
@@ -80,6 +81,7 @@ MissionRig::MissionRig(bool gameAssets) {
         materialsLoaded = true;
     }
     engine::TimelineLibrary::setAssetRoot(gameAssets ? VILLAGE_SOURCE_ASSETS : MISSION_FIXTURES);
+    engine::Models::setAssetRoot(gameAssets ? VILLAGE_SOURCE_ASSETS : MISSION_FIXTURES);
     loader_ =
         std::make_unique<engine::SceneLoader>(world, gameAssets ? VILLAGE_SOURCE_ASSETS : MISSION_FIXTURES);
     audio_->attach(world);

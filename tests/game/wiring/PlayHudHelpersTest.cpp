@@ -17,6 +17,7 @@
 #include "game/wiring/ActivateAfter.hpp"
 #include "game/wiring/ActiveWhile.hpp"
 #include "game/wiring/CoinBalanceLabel.hpp"
+#include "game/wiring/ShownWhileText.hpp"
 
 namespace {
 
@@ -144,6 +145,57 @@ TEST_F(PlayHudHelpersTest, ControlsFollowTheirObjectWithinTheFrameWhileTheirPane
     world.frame();
     panel->setActive(true);
     EXPECT_FALSE(controls->activeSelf()) << "a source gone counts as not live";
+}
+
+// A subtitle is written and faded by its timeline through the label alone: its plate comes with the first
+// visible letter and goes between lines, in the frame the label changes.
+TEST_F(PlayHudHelpersTest, ABackingIsShownExactlyWhileItsLabelShowsText) {
+    engine::Object* canvas = world.createObject("Canvas");
+    engine::Object* plate = world.createObject("Plate", canvas);
+    plate->setActive(false);
+    auto* label = world.createObject("Subtitle", canvas)->addComponent<engine::TextLabel>();
+    label->color.a = 0.0f;
+
+    struct Writer : engine::Component { // the timeline's mixer, in an every-frame call
+        engine::TextLabel* label = nullptr;
+        std::string text;
+        float alpha = 0.0f;
+        void onUpdate() override {
+            label->setText(text);
+            label->color.a = alpha;
+        }
+    };
+    auto* timeline = world.createObject("Timeline")->addComponent<Writer>();
+    timeline->label = label;
+    auto* helper = canvas->addComponent<ShownWhileText>();
+    helper->label = label;
+    helper->backing = plate;
+
+    struct Case {
+        const char* text;
+        float alpha;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"", 0.0f, false},                         // between lines
+        {"No truck to chase today.", 0.0f, false}, // written, not yet faded in
+        {"No truck to chase today.", 0.2f, true},  // fading in: the letters show
+        {"No truck to chase today.", 1.0f, true},
+        {"", 1.0f, false}, // cleared at full colour
+    };
+    for (const Case& c : cases) {
+        timeline->text = c.text;
+        timeline->alpha = c.alpha;
+        world.frame();
+        EXPECT_EQ(plate->activeSelf(), c.shown) << "\"" << c.text << "\" at alpha " << c.alpha;
+    }
+
+    timeline->alpha = 1.0f;
+    timeline->text = "Catch it!";
+    world.frame();
+    label->object().setActive(false);
+    world.frame();
+    EXPECT_FALSE(plate->activeSelf()) << "a hidden label shows nothing";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/anim/AnimLibrary.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
@@ -155,6 +157,52 @@ TEST_F(EnemyTest, AHitFlinchesAndSoundsAndNothingOfItDrawsFromTheGamesRandomInte
     EXPECT_TRUE(feedback->fell());
     EXPECT_EQ(feedback->hitsSeen(), 1) << "the last blow is the fall, not a hit";
     EXPECT_EQ(world.random().next(), before.next());
+}
+
+// With an animator on the look, a hit replays "hit" from its start and the fall plays "fall" on a look
+// carried off the enemy, so that the enemy's removal at the end of that frame leaves the fall to be
+// seen; the look goes with the burst.
+TEST_F(EnemyTest, AHitPlaysTheHitClipAndTheFallIsPlayedOnTheLookCarriedOffTheEnemy) {
+    engine::AnimLibrary::setAssetRoot(ENEMY_FIXTURES);
+    kit::EnemyAI* ai = enemy({0, 0, 40});
+    engine::Object* e = &ai->object();
+    auto* health = e->getComponent<kit::Health>();
+    health->health = health->maxHealth = 50.0f;
+    engine::Object* look = world.createObject("Look", e);
+    look->setActive(false);
+    world.createObject("Chest", look);
+    auto* animator = look->addComponent<engine::Animator>();
+    animator->clips = "test/figure";
+    look->setActive(true);
+    auto* feedback = e->addComponent<kit::EnemyFeedback>();
+    feedback->body = look;
+    feedback->animator = animator;
+    feedback->effectSeconds = 1.5f;
+    world.frame();
+    EXPECT_EQ(animator->current(), "idle");
+
+    health->TakeDamage(20.0f);
+    world.frame();
+    EXPECT_EQ(animator->current(), "hit");
+    seconds(0.1);
+    const double into = animator->clipTime();
+    health->TakeDamage(5.0f);
+    world.frame();
+    EXPECT_LT(animator->clipTime(), into) << "a second hit starts the clip again";
+
+    engine::Ref<engine::Animator> held = animator;
+    health->TakeDamage(100.0f);
+    world.frame();
+    EXPECT_TRUE(feedback->fell());
+    seconds(0.1);
+    ASSERT_TRUE(held) << "the look outlives the enemy";
+    EXPECT_EQ(look->parent(), nullptr);
+    EXPECT_EQ(animator->current(), "fall");
+    seconds(1.1);
+    EXPECT_TRUE(animator->finished());
+    engine::Ref<engine::Object> carried = look;
+    seconds(0.5);
+    EXPECT_FALSE(carried) << "removed with the burst";
 }
 
 TEST_F(EnemyTest, ABombHurtsWhatIsWithinItsRadiusAndGoes) {
