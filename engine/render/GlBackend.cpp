@@ -646,7 +646,8 @@ struct Renderer::State {
         std::string fragment = std::string("#version 300 es\n#define VILLAGE_FOG ") + flag(meshVariantFog) +
                                "\n#define VILLAGE_CUTOUT " + flag(meshVariantCutout) +
                                "\n#define VILLAGE_TEXTURE " + flag(meshVariantTexture) +
-                               "\n#define VILLAGE_SHADOW " + flag(meshVariantShadow) + "\n" + meshFragmentShader;
+                               "\n#define VILLAGE_SHADOW " + flag(meshVariantShadow) + "\n" +
+                               meshFragmentShader;
         const std::string marker = "VILLAGE_LOOK_FUNCTIONS";
         fragment.replace(fragment.find(marker), marker.size(), lookFragmentFunctions);
         mv.program = link(meshVertexShader, fragment.c_str(), "mesh");
@@ -655,9 +656,9 @@ struct Renderer::State {
             return false;
         }
         auto u = [&](const char* name) { return gl.GetUniformLocation(mv.program, name); };
-        mv.mu = {u("uViewProjection"), u("uUvTransform"),    u("uTexture"),      u("uColor"),
-                 u("uUnlit"),          u("uToLight"),        u("uLightColor"),   u("uAmbient"),
-                 u("uCameraPosition"), u("uFogColor"),       u("uFogRange"),     u("uGroundAmbient"),
+        mv.mu = {u("uViewProjection"), u("uUvTransform"), u("uTexture"),    u("uColor"),
+                 u("uUnlit"),          u("uToLight"),     u("uLightColor"), u("uAmbient"),
+                 u("uCameraPosition"), u("uFogColor"),    u("uFogRange"),   u("uGroundAmbient"),
                  u("uShadowMatrix"),   u("uShadowMap")};
         gl.UseProgram(mv.program);
         gl.Uniform1i(mv.mu.texture, 0);
