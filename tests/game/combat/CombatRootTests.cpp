@@ -121,7 +121,8 @@ TEST_F(CombatRootTest, EveryEnemyRiderAndGunOfTheCombatRootBindsItsClips) {
         }
     EXPECT_EQ(enemies, 7);
     for (int b = 0; b < 3; ++b) {
-        const std::string rider = "/CombatRoot/Player/BikeRoot/Bike" + std::to_string(b) + "/Look/RiderLean/Rider";
+        const std::string rider =
+            "/CombatRoot/Player/BikeRoot/Bike" + std::to_string(b) + "/Look/RiderLean/Rider";
         EXPECT_EQ(comp<engine::Animator>(rider).current(), "ride") << rider;
     }
     auto& pace = comp<kit::LocomotionAnimation>("/CombatRoot/Player/FpsRoot/FpsRig/FpsPlayer");
