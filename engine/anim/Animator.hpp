@@ -44,7 +44,7 @@ public:
     void play(std::string_view name);                    // cross-fade over crossFade
     void play(std::string_view name, float fadeSeconds); // cross-fade over fadeSeconds (0: cut)
     void restart(std::string_view name);                 // from its start, even when it is playing
-    void Play(std::string name) { play(name); }          // for bound calls in scene data
+    void Play(const std::string& name) { play(name); }   // for bound calls in scene data
 
     const std::string& current() const { return current_ ? current_->name : clip; }
     double clipTime() const { return time_; } // seconds since the current clip started (× speed)

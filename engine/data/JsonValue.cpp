@@ -254,6 +254,21 @@ JsonValue::ReadResult JsonValue::read(const std::string& path, JsonValue& out, s
     return result;
 }
 
+bool JsonValue::read(const std::string& path, JsonValue& out, std::vector<std::string>& errors) {
+    std::string error;
+    switch (read(path, out, error)) {
+    case ReadResult::Missing:
+        errors.push_back(path + " cannot be read");
+        return false;
+    case ReadResult::Malformed:
+        errors.push_back(error);
+        return false;
+    case ReadResult::Ok:
+        break;
+    }
+    return true;
+}
+
 double JsonValue::asDouble() const {
     switch (type) {
     case Type::Int:

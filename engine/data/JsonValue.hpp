@@ -49,6 +49,9 @@ struct JsonValue {
     static ReadResult read(const std::string& path, JsonValue& out, ParseError& error);
     // The same with the error as ParseError::message gives it for the path.
     static ReadResult read(const std::string& path, JsonValue& out, std::string& error);
+    // For readers that gather a file's errors: false, with one line added to `errors` ("PATH cannot be
+    // read", or the parse error as ParseError::message gives it), when there is no tree.
+    static bool read(const std::string& path, JsonValue& out, std::vector<std::string>& errors);
 
     bool isObject() const { return type == Type::Object; }
     bool isArray() const { return type == Type::Array; }

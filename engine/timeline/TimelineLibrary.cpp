@@ -386,17 +386,7 @@ std::shared_ptr<const TimelineAsset> TimelineLibrary::load(std::string_view name
 std::shared_ptr<const TimelineAsset> TimelineLibrary::parseFile(const std::string& path, std::string name,
                                                                 std::vector<std::string>& errors) {
     JsonValue root;
-    std::string readError;
-    switch (JsonValue::read(path, root, readError)) {
-    case JsonValue::ReadResult::Missing:
-        errors.push_back(path + " cannot be read");
-        return nullptr;
-    case JsonValue::ReadResult::Malformed:
-        errors.push_back(readError);
-        return nullptr;
-    case JsonValue::ReadResult::Ok:
-        break;
-    }
+    if (!JsonValue::read(path, root, errors)) return nullptr;
     return Parser(path, errors).timeline(root, std::move(name));
 }
 

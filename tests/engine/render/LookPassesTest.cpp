@@ -5,6 +5,7 @@
 
 #include "engine/math/Quat.hpp"
 #include "engine/render/Primitives.hpp"
+#include "tests/engine/render/DrawingWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,8 @@ std::array<int, 3> rgb(const Picture& p, int x, int y) {
 class LookPassesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* chosen = std::getenv("SDL_VIDEODRIVER");
-        if (!chosen || !*chosen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowSettings ws;
-        ws.width = width;
-        ws.height = height;
-        ws.resizable = false;
+        WindowSettings ws = drawingWindowSettings(width, height);
         ws.multisamples = 0; // the edges are the smoothing pass's alone
-        ws.offscreen = std::string_view(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
         window = Window::open(ws).release();
         ASSERT_NE(window, nullptr);
         renderer = Renderer::create(*window, std::string(VILLAGE_SOURCE_DIR) + "/tests/references/render",

@@ -9,6 +9,7 @@
 #include "engine/math/Quat.hpp"
 #include "engine/render/MaterialLibrary.hpp"
 #include "engine/render/Primitives.hpp"
+#include "tests/engine/render/DrawingWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -176,14 +177,7 @@ std::string mismatch(const Picture& actual, const Picture& reference) {
 class RendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // A display choice made by the environment (xvfb-run with SDL_VIDEODRIVER=x11) is kept.
-        const char* chosen = std::getenv("SDL_VIDEODRIVER");
-        if (!chosen || !*chosen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowSettings ws;
-        ws.width = width;
-        ws.height = height;
-        ws.resizable = false;
-        ws.offscreen = std::string_view(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
+        WindowSettings ws = drawingWindowSettings(width, height);
         window = Window::open(ws).release();
         ASSERT_NE(window, nullptr);
         renderer = Renderer::create(*window, testAssets, VILLAGE_FONT_DIR).release();

@@ -8,6 +8,8 @@
 #include "engine/core/World.hpp"
 #include "kit/anim/LocomotionAnimation.hpp"
 
+#include <cmath>
+
 namespace {
 
 class LocomotionTest : public ::testing::Test {
@@ -29,7 +31,7 @@ protected:
     }
     // `seconds` of frames at the fixed step, moving the walker along x at `speed` m/s.
     void walk(float speed, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
+        for (long i = 0; i < std::lround(seconds * 60.0); ++i) {
             walker->transform().setPosition(walker->transform().position() +
                                             engine::Vec3{speed / 60.0f, 0, 0});
             world.frame();

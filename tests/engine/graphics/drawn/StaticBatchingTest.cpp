@@ -10,6 +10,7 @@
 #include "engine/graphics/StaticBatches.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Renderer.hpp"
+#include "tests/engine/render/DrawingWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +71,7 @@ const Case cases[] = {
 class StaticBatchingTest : public testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite() {
-        const char* chosen = std::getenv("SDL_VIDEODRIVER");
-        if (!chosen || !*chosen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowSettings ws;
-        ws.width = width;
-        ws.height = height;
-        ws.resizable = false;
-        ws.offscreen = std::string_view(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
+        WindowSettings ws = drawingWindowSettings(width, height);
         window = Window::open(ws).release();
         if (!window) return;
         renderer = Renderer::create(*window, std::string(VILLAGE_SOURCE_DIR) + "/tests/references/render",
