@@ -191,9 +191,11 @@ TEST_F(EnemyTest, AHitPlaysTheHitClipAndTheFallIsPlayedOnTheLookCarriedOffTheEne
     EXPECT_LT(animator->clipTime(), into) << "a second hit starts the clip again";
 
     engine::Ref<engine::Animator> held = animator;
+    engine::Ref<engine::Object> enemyHeld = e;
     health->TakeDamage(100.0f);
     world.frame();
-    EXPECT_TRUE(feedback->fell());
+    // Careful: the enemy and its feedback are gone after this frame; only handles may be read.
+    EXPECT_FALSE(enemyHeld) << "the fallen enemy is removed at the end of its frame";
     seconds(0.1);
     ASSERT_TRUE(held) << "the look outlives the enemy";
     EXPECT_EQ(look->parent(), nullptr);
