@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Log.hpp"
+#include "engine/data/JsonErrors.hpp"
 #include "engine/data/JsonValue.hpp"
 #include "engine/data/SceneFiles.hpp"
 #include "engine/data/Value.hpp"
@@ -25,9 +26,9 @@ LibraryState& state() {
     return s;
 }
 
-class Parser {
+class Parser : JsonErrors {
 public:
-    Parser(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
+    using JsonErrors::JsonErrors;
 
     std::shared_ptr<AnimSet> set(const JsonValue& root, std::string name) {
         if (!root.isObject()) {
@@ -58,26 +59,6 @@ public:
     }
 
 private:
-    bool error(const std::string& ptr, const JsonValue& at, const std::string& what) {
-        errors_.push_back(file_ + ":" + (ptr.empty() ? "/" : ptr) + " (line " + std::to_string(at.line) +
-                          "): " + what);
-        return false;
-    }
-    bool expected(const std::string& ptr, const JsonValue& at, const std::string& what) {
-        return error(ptr, at, at.expected(what));
-    }
-    static std::string child(const std::string& ptr, std::string_view key) {
-        return ptr + "/" + JsonValue::pointerPart(key);
-    }
-    bool onlyKeys(const JsonValue& obj, const std::string& ptr,
-                  std::initializer_list<std::string_view> allowed, const char* what) {
-        bool ok = true;
-        for (size_t i = 0; i < obj.keys.size(); ++i)
-            if (std::find(allowed.begin(), allowed.end(), obj.keys[i]) == allowed.end())
-                ok = error(child(ptr, obj.keys[i]), obj.items[i],
-                           "unknown key \"" + obj.keys[i] + "\" in " + what);
-        return ok;
-    }
     // Three numbers, each within ±kLargest: a pose is degrees and metres, and a number beyond what a
     // float holds would not even convert (a conversion out of range is undefined).
     static constexpr double kLargest = 10000.0;
@@ -165,9 +146,6 @@ private:
         }
         return ok;
     }
-
-    std::string file_;
-    std::vector<std::string>& errors_;
 };
 
 } // namespace

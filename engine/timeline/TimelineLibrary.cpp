@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Log.hpp"
+#include "engine/data/JsonErrors.hpp"
 #include "engine/data/JsonValue.hpp"
 #include "engine/data/SceneFiles.hpp"
 #include "engine/timeline/TimelineRegistry.hpp"
@@ -23,34 +24,13 @@ LibraryState& state() {
     return s;
 }
 
-class Parser {
+class Parser : JsonErrors {
 public:
-    Parser(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
+    using JsonErrors::JsonErrors;
 
     std::shared_ptr<TimelineAsset> timeline(const JsonValue& root, std::string name);
 
 private:
-    bool error(const std::string& ptr, const JsonValue& at, const std::string& what) {
-        errors_.push_back(file_ + ":" + (ptr.empty() ? "/" : ptr) + " (line " + std::to_string(at.line) +
-                          "): " + what);
-        return false;
-    }
-    bool expected(const std::string& ptr, const JsonValue& at, const std::string& what) {
-        return error(ptr, at, at.expected(what));
-    }
-    static std::string child(const std::string& ptr, std::string_view key) {
-        return ptr + "/" + JsonValue::pointerPart(key);
-    }
-    // Every key of `obj` must be one of `allowed`.
-    bool onlyKeys(const JsonValue& obj, const std::string& ptr,
-                  std::initializer_list<std::string_view> allowed, const char* what) {
-        bool ok = true;
-        for (size_t i = 0; i < obj.keys.size(); ++i)
-            if (std::find(allowed.begin(), allowed.end(), obj.keys[i]) == allowed.end())
-                ok = error(child(ptr, obj.keys[i]), obj.items[i],
-                           "unknown key \"" + obj.keys[i] + "\" in " + what);
-        return ok;
-    }
     // An optional number of `obj`; false (with an error) when present and not a number in range.
     bool number(const JsonValue& obj, const std::string& ptr, std::string_view key, double& out, double min,
                 bool minExclusive, bool required) {
@@ -89,9 +69,6 @@ private:
     bool clip(const JsonValue& j, const std::string& ptr, const TrackType& type, TimelineClip& out);
     bool toValue(const TypeDesc& desc, const JsonValue& j, const std::string& ptr, Value& out);
     bool colorOf(const JsonValue& j, const std::string& ptr, Color& out);
-
-    std::string file_;
-    std::vector<std::string>& errors_;
 };
 
 std::shared_ptr<TimelineAsset> Parser::timeline(const JsonValue& root, std::string name) {
